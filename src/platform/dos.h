@@ -1,0 +1,88 @@
+// DOS services on POSIX: directory search, case-blind names, clock, environment.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "text/text.h"
+
+namespace nodapex {
+
+// DOS file attributes.
+enum : std::uint8_t {
+  faReadOnly = 0x01,
+  faHidden = 0x02,
+  faSysFile = 0x04,
+  faVolumeID = 0x08,
+  faDirectory = 0x10,
+  faArchive = 0x20,
+  faAnyFile = 0x3F,
+};
+
+// DOS error numbers the program reports.
+enum DosError : int {
+  dosOk = 0,
+  dosFileNotFound = 2,
+  dosPathNotFound = 3,
+  dosTooManyOpenFiles = 4,
+  dosAccessDenied = 5,
+  dosNoMoreFiles = 18,
+  dosReadFault = 100,
+  dosWriteFault = 101,
+  dosWriteProtected = 150,
+};
+
+// One directory search, as DOS find first / find next kept it.
+struct SearchRec {
+  Text name;              // the name as the directory holds it, in code page 437
+  std::uint8_t attr = 0;  // DOS attributes
+  std::int64_t size = 0;
+  // Entries still to report, in the order the directory returned them.
+  std::vector<SearchRec> pending;
+};
+
+// Starts a search for `pattern` (a path whose last part may hold "*" and "?");
+// only entries whose hidden, system, directory and volume attributes are all in
+// `attrMask` are found. Returns 0, or 18 when nothing matches, or 3 when the
+// directory cannot be read.
+int FindFirst(const Text& pattern, std::uint8_t attrMask, SearchRec& rec);
+// The next match of the search: 0, or 18 when there are no more.
+int FindNext(SearchRec& rec);
+
+// DOS wildcard match without regard to case: "*", "?", and "NAME.*" also
+// matching a bare "NAME".
+bool WildcardMatch(const Text& pattern, const Text& name);
+
+// The native path for a program text (code page 437 becomes UTF-8).
+std::string NativeName(const Text& name);
+// A program text for a native name (UTF-8 becomes code page 437).
+Text TextFromNative(const std::string& name);
+
+// Resolves `name` against the file system without regard to letter case, as
+// DOS did: each part that does not exist as spelled is replaced by the first
+// entry of its directory that equals it ignoring case. Parts that match nothing
+// are kept as given, so the result can also be created.
+std::string ResolveName(const Text& name);
+
+// True when at least one directory entry matches (wildcards allowed).
+bool FileExists(const Text& name);
+// True when the path names a directory.
+bool DirectoryExists(const Text& path);
+// Deletes a file; false when that failed.
+bool DeleteFile(const Text& name);
+// The current directory, as text.
+Text CurrentDirectory();
+// An environment variable found without regard to the case of its name.
+Text GetEnvironment(const Text& name);
+
+struct DateTime {
+  int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+// The local date and time.
+DateTime LocalDateTime();
+// Tests replace the clock; an empty function restores the real one.
+void SetDateTimeSource(std::function<DateTime()> source);
+
+}  // namespace nodapex

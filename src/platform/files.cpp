@@ -1,0 +1,333 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dos.h"
+
+namespace nodapex {
+
+namespace {
+
+// Unfinished output files, kept in plain arrays so a signal handler can remove them.
+constexpr int kTempSlots = 8;
+char tempPaths[kTempSlots][PATH_MAX];
+volatile sig_atomic_t tempUsed[kTempSlots];
+
+void (*terminalRestorer)() = nullptr;
+volatile sig_atomic_t terminalRestored = 0;
+
+int RegisterTemp(const std::string& path) {
+  for (int i = 0; i < kTempSlots; ++i) {
+    if (!tempUsed[i]) {
+      std::snprintf(tempPaths[i], PATH_MAX, "%s", path.c_str());
+      tempUsed[i] = 1;
+      return i;
+    }
+  }
+  return -1;
+}
+
+void ReleaseTemp(int slot) {
+  if (slot >= 0) tempUsed[slot] = 0;
+}
+
+void RemoveTemps() {
+  for (int i = 0; i < kTempSlots; ++i) {
+    if (tempUsed[i]) {
+      unlink(tempPaths[i]);
+      tempUsed[i] = 0;
+    }
+  }
+}
+
+void OnSignal(int sig) {
+  RestoreTerminalNow();
+  RemoveTemps();
+  _exit(128 + sig);
+}
+
+std::string ParentOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int DosErrorFromErrno(int err, IoOp op, const std::string& path) {
+  switch (err) {
+    case ENOENT: {
+      struct stat st;
+      // DOS told a missing file from a missing directory.
+      if (op == IoOp::Open || op == IoOp::Create)
+        return stat(ParentOf(path).c_str(), &st) == 0 ? dosFileNotFound : dosPathNotFound;
+      return op == IoOp::Read ? dosReadFault : dosWriteFault;
+    }
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return dosPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return dosTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+    case EEXIST:
+      return dosAccessDenied;
+    case EROFS:
+      return dosWriteProtected;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG:
+      return dosWriteFault;
+    default:
+      return op == IoOp::Read || op == IoOp::Open ? dosReadFault : dosWriteFault;
+  }
+}
+
+void SetTerminalRestorer(void (*restore)()) {
+  terminalRestorer = restore;
+  terminalRestored = 0;
+}
+
+void RestoreTerminalNow() {
+  if (terminalRestorer && !terminalRestored) {
+    terminalRestored = 1;
+    terminalRestorer();
+  }
+}
+
+void FatalIoError(int code, const Text& place) {
+  RestoreTerminalNow();
+  RemoveTemps();
+  std::string msg = "Runtime error " + std::to_string(code) + " at " + NativeName(place) + ".\n";
+  std::fflush(stdout);
+  ssize_t ignored = write(2, msg.data(), msg.size());
+  (void)ignored;
+  std::exit(code);
+}
+
+void InstallSignalHandlers() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGHUP, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+// ---- TextFileReader ----
+
+TextFileReader::~TextFileReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool TextFileReader::TryOpen(const Text& name, std::size_t bufferSize, bool ctrlZEnds) {
+  name_ = name;
+  std::string path = ResolveName(name);
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  struct stat st;
+  if (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    errno = EISDIR;
+    return false;
+  }
+  buffer_.assign(bufferSize ? bufferSize : 1, '\0');
+  pos_ = end_ = 0;
+  ctrlZEnds_ = ctrlZEnds;
+  atEnd_ = false;
+  failed_ = false;
+  return true;
+}
+
+void TextFileReader::Open(const Text& name, std::size_t bufferSize, bool ctrlZEnds) {
+  if (!TryOpen(name, bufferSize, ctrlZEnds))
+    FatalIoError(DosErrorFromErrno(errno, IoOp::Open, ResolveName(name)), "open " + name);
+}
+
+bool TextFileReader::Fill() {
+  if (atEnd_ || fd_ < 0) return false;
+  ssize_t n;
+  do {
+    n = ::read(fd_, buffer_.data(), buffer_.size());
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) FatalIoError(DosErrorFromErrno(errno, IoOp::Read, ""), "read " + name_);
+  if (n == 0) {
+    atEnd_ = true;
+    return false;
+  }
+  pos_ = 0;
+  end_ = static_cast<std::size_t>(n);
+  return true;
+}
+
+int TextFileReader::ReadByte() {
+  if (pos_ >= end_ && !Fill()) return -1;
+  int c = static_cast<unsigned char>(buffer_[pos_++]);
+  if (c == 26 && ctrlZEnds_) {
+    atEnd_ = true;
+    pos_ = end_ = 0;
+    return -1;
+  }
+  return c;
+}
+
+bool TextFileReader::ReadLine(std::string& line, std::size_t maxLength) {
+  line.clear();
+  int c = ReadByte();
+  if (c < 0) return false;
+  while (c >= 0) {
+    if (c == '\n') break;
+    if (c == '\r') {
+      // A line feed after a carriage return belongs to the same line end.
+      if (pos_ >= end_) Fill();
+      if (pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
+      break;
+    }
+    if (line.size() < maxLength) line += static_cast<char>(c);
+    c = ReadByte();
+  }
+  return true;
+}
+
+bool TextFileReader::ReadLine(Text& line, std::size_t maxLength) {
+  std::string s;
+  bool ok = ReadLine(s, maxLength < Text::kMaxLength ? maxLength : Text::kMaxLength);
+  line = s;
+  return ok;
+}
+
+void TextFileReader::Close() {
+  if (fd_ < 0) return;
+  int rc = ::close(fd_);
+  fd_ = -1;
+  if (rc != 0) FatalIoError(DosErrorFromErrno(errno, IoOp::Close, ""), "close " + name_);
+}
+
+// ---- OutputFile ----
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temp_.empty()) unlink(temp_.c_str());
+  ReleaseTemp(slot_);
+}
+
+void OutputFile::Create(const Text& name) {
+  name_ = name;
+  target_ = ResolveName(name);
+  std::string dir = ParentOf(target_);
+  std::string pattern = (dir == "/" ? "" : dir) + "/." + BaseOf(target_) + ".XXXXXX";
+  std::string buf = pattern;
+  fd_ = mkstemp(buf.data());
+  if (fd_ < 0) {
+    int err = errno;
+    // mkstemp reports a missing directory as such; DOS said "path not found".
+    FatalIoError(DosErrorFromErrno(err, IoOp::Create, target_), "create " + name);
+  }
+  fcntl(fd_, F_SETFD, FD_CLOEXEC);
+  temp_ = buf;
+  slot_ = RegisterTemp(temp_);
+  buffer_.clear();
+  modeSet_ = false;
+  struct stat st;
+  if (stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    fchmod(fd_, st.st_mode & 07777);
+    modeSet_ = true;
+  }
+  if (!modeSet_) {
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd_, 0666 & ~mask);
+  }
+}
+
+void OutputFile::KeepModeOf(const std::string& nativePath) {
+  struct stat st;
+  if (fd_ >= 0 && stat(nativePath.c_str(), &st) == 0) fchmod(fd_, st.st_mode & 07777);
+}
+
+void OutputFile::Flush() {
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      FatalIoError(DosErrorFromErrno(errno, IoOp::Write, target_), "write " + name_);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  buffer_.clear();
+}
+
+void OutputFile::Write(std::string_view bytes) {
+  buffer_.append(bytes);
+  if (buffer_.size() >= 8192) Flush();
+}
+
+void OutputFile::WriteLine(const Text& line) {
+  Write(line.str());
+  Write("\r\n");
+}
+
+void OutputFile::FinishWriting() {
+  if (fd_ < 0) return;
+  Flush();
+  if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+    FatalIoError(DosErrorFromErrno(errno, IoOp::Write, target_), "write " + name_);
+  int rc = ::close(fd_);
+  fd_ = -1;
+  if (rc != 0) FatalIoError(DosErrorFromErrno(errno, IoOp::Close, target_), "close " + name_);
+}
+
+void OutputFile::Close() {
+  FinishWriting();
+  if (temp_.empty()) return;
+  if (rename(temp_.c_str(), target_.c_str()) != 0)
+    FatalIoError(DosErrorFromErrno(errno, IoOp::Close, target_), "close " + name_);
+  temp_.clear();
+  ReleaseTemp(slot_);
+  slot_ = -1;
+}
+
+bool OutputFile::CloseAsNew(const Text& name) {
+  FinishWriting();
+  if (temp_.empty()) return false;
+  if (FileExists(name)) return false;
+  std::string target = ResolveName(name);
+  // link() fails when the name is taken, where rename() would replace it.
+  if (link(temp_.c_str(), target.c_str()) != 0) {
+    if (errno == EEXIST) return false;
+    FatalIoError(DosErrorFromErrno(errno, IoOp::Create, target), "create " + name);
+  }
+  unlink(temp_.c_str());
+  temp_.clear();
+  ReleaseTemp(slot_);
+  slot_ = -1;
+  name_ = name;
+  target_ = target;
+  return true;
+}
+
+}  // namespace nodapex

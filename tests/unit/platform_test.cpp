@@ -1,0 +1,283 @@
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+#include "platform/dos.h"
+#include "platform/files.h"
+#include "test_util.h"
+
+namespace nodapex {
+namespace {
+
+using testing::Exists;
+using testing::ListDir;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+std::string FindAll(const Text& pattern, std::uint8_t mask) {
+  std::vector<std::string> names;
+  SearchRec rec;
+  for (int rc = FindFirst(pattern, mask, rec); rc == dosOk; rc = FindNext(rec))
+    names.push_back(rec.name.str());
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (auto& n : names) out += (out.empty() ? "" : " ") + n;
+  return out;
+}
+
+TEST(Wildcards, MatchAsDosDid) {
+  struct Case { const char* pattern; const char* name; bool match; };
+  const Case cases[] = {
+      {"NODELIST.*", "NODELIST", true},  {"NODELIST.*", "nodelist.123", true},
+      {"NODELIST.*", "NODELIST.ZIP", true}, {"NODELIST.*", "NODELISTS.1", false},
+      {"*.MSG", "12.msg", true},         {"*.MSG", "12.MSGX", false},
+      {"*.MSG", "MSG", false},           {"?.MSG", "1.MSG", true},
+      {"?.MSG", "12.MSG", false},        {"*", ".hidden", true},
+      {"Temp.QA", "temp.qa", true},      {"Nodapex.ext", "NODAPEX.EXT", true},
+      {"*.*", "README", true},           {"\x84*", "\x8E" "x", true},  // ä matches Ä
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+}
+
+TEST(DirectorySearch, OrdinaryFilesAndAttributes) {
+  TempDir dir;
+  WriteFile("NODELIST", "");
+  WriteFile("NODELIST.ZIP", "");
+  WriteFile("nodelist.123", "");
+  WriteFile(".NODELIST.124", "");
+  WriteFile("ro.MSG", "");
+  chmod("ro.MSG", 0444);
+  mkdir("NODELIST.125", 0755);
+  mkdir("sub.msg", 0755);
+  WriteFile("1.MSG", "");
+
+  EXPECT_EQ(FindAll("NODELIST.*", 0), "NODELIST NODELIST.ZIP nodelist.123");
+  EXPECT_EQ(FindAll("*.MSG", 0), "1.MSG ro.MSG");
+  EXPECT_EQ(FindAll("*.124", 0), "");
+  EXPECT_EQ(FindAll("*.124", faHidden), ".NODELIST.124");
+  EXPECT_EQ(FindAll("*.msg", faDirectory), "1.MSG ro.MSG sub.msg");
+
+  SearchRec rec;
+  ASSERT_EQ(FindFirst("RO.msg", 0, rec), dosOk);
+  EXPECT_TRUE(rec.attr & faReadOnly);
+  EXPECT_EQ(FindNext(rec), dosNoMoreFiles);
+  EXPECT_EQ(FindFirst("none.*", faAnyFile, rec), dosNoMoreFiles);
+  EXPECT_EQ(FindFirst("nowhere/x.*", faAnyFile, rec), dosPathNotFound);
+
+  EXPECT_TRUE(FileExists("node*"));
+  EXPECT_TRUE(FileExists("Nodelist.zip"));
+  EXPECT_TRUE(FileExists("Sub.MSG"));  // whatever its attributes
+  EXPECT_FALSE(FileExists("nothing"));
+  EXPECT_TRUE(DirectoryExists("SUB.msg"));
+  EXPECT_TRUE(DirectoryExists(Text(dir.path())));
+  EXPECT_FALSE(DirectoryExists("1.MSG"));
+  EXPECT_FALSE(DirectoryExists("missing"));
+}
+
+TEST(DirectorySearch, FindsInADirectoryNamedInAnotherCase) {
+  TempDir dir;
+  mkdir("Fido", 0755);
+  mkdir("Fido/NL", 0755);
+  WriteFile("Fido/NL/nodelist.123", "x");
+  EXPECT_EQ(FindAll("FIDO/nl/NODELIST.*", 0), "nodelist.123");
+  EXPECT_EQ(ResolveName("fido/nl/NODELIST.123"), "Fido/NL/nodelist.123");
+  EXPECT_EQ(ResolveName("fido/new/A.txt"), "Fido/new/A.txt");
+}
+
+TEST(Names, ExactMatchIsPreferred) {
+  TempDir dir;
+  WriteFile("temp.qa", "lower");
+  WriteFile("Temp.QA", "exact");
+  EXPECT_EQ(ResolveName("Temp.QA"), "Temp.QA");
+  EXPECT_EQ(ResolveName("temp.qa"), "temp.qa");
+  TextFileReader r;
+  r.Open("Temp.QA");
+  Text line;
+  ASSERT_TRUE(r.ReadLine(line));
+  EXPECT_EQ(line, Text("exact"));
+  r.Close();
+}
+
+TEST(Names, CodePage437NamesAreUtf8OnDisk) {
+  TempDir dir;
+  OutputFile f;
+  f.Create("M\x81ller.App");  // ü
+  f.Close();
+  EXPECT_EQ(ListDir("."), "M\xC3\xBCller.App");
+  EXPECT_TRUE(FileExists("M\x9Aller.app"));  // Ü, in another case
+}
+
+TEST(Environment, NameWithoutRegardToCase) {
+  setenv("NodapexTestVar", "a:b", 1);
+  EXPECT_EQ(GetEnvironment("NODAPEXTESTVAR"), Text("a:b"));
+  EXPECT_EQ(GetEnvironment("nodapextestvar"), Text("a:b"));
+  unsetenv("NodapexTestVar");
+  EXPECT_EQ(GetEnvironment("NODAPEXTESTVAR"), Text(""));
+}
+
+TEST(Files, DeleteAndCurrentDirectory) {
+  TempDir dir;
+  WriteFile("TEMP.QA", "x");
+  EXPECT_TRUE(DeleteFile("Temp.qa"));
+  EXPECT_FALSE(Exists("TEMP.QA"));
+  EXPECT_FALSE(DeleteFile("Temp.qa"));
+  char buf[4096];
+  EXPECT_EQ(CurrentDirectory(), Text(getcwd(buf, sizeof buf)));
+}
+
+TEST(Clock, TestsCanScriptTheDate) {
+  SetDateTimeSource([] { return DateTime{2026, 3, 5, 9, 7, 3}; });
+  DateTime dt = LocalDateTime();
+  EXPECT_EQ(dt.year, 2026);
+  EXPECT_EQ(dt.second, 3);
+  SetDateTimeSource(nullptr);
+  EXPECT_GE(LocalDateTime().year, 2024);
+}
+
+std::vector<std::string> ReadAll(const std::string& bytes, std::size_t max, bool ctrlZ,
+                                 std::size_t buffer = 4) {
+  WriteFile("in.txt", bytes);
+  TextFileReader r;
+  r.Open("in.txt", buffer, ctrlZ);
+  std::vector<std::string> lines;
+  std::string line;
+  while (r.ReadLine(line, max)) lines.push_back(line);
+  r.Close();
+  return lines;
+}
+
+TEST(TextFileReader, LineEndsCtrlZAndLongLines) {
+  TempDir dir;
+  using V = std::vector<std::string>;
+  EXPECT_EQ(ReadAll("a\r\nbb\r\n", 80, false), (V{"a", "bb"}));
+  EXPECT_EQ(ReadAll("a\nbb\n", 80, false), (V{"a", "bb"}));
+  EXPECT_EQ(ReadAll("a\rbb\r", 80, false), (V{"a", "bb"}));
+  EXPECT_EQ(ReadAll("a\r\n\r\nc", 80, false), (V{"a", "", "c"}));
+  EXPECT_EQ(ReadAll("a\n\n", 80, false), (V{"a", ""}));
+  EXPECT_EQ(ReadAll("", 80, false), V{});
+  EXPECT_EQ(ReadAll("abc\r\n\x1a" "def\r\n", 80, true), (V{"abc"}));
+  EXPECT_EQ(ReadAll("abc\r\n\x1a" "d\r\n", 80, false), (V{"abc", "\x1a" "d"}));
+  EXPECT_EQ(ReadAll("abcdefgh\r\nxy\r\n", 3, false), (V{"abc", "xy"}));
+  // A CR LF split across the buffer is one line end.
+  EXPECT_EQ(ReadAll("abc\r\nd", 80, false, 4), (V{"abc", "d"}));
+}
+
+TEST(TextFileReader, MissingFileCanBeToleratedOrFatal) {
+  TempDir dir;
+  TextFileReader r;
+  EXPECT_FALSE(r.TryOpen("absent.txt"));
+  mkdir("adir", 0755);
+  EXPECT_FALSE(r.TryOpen("adir"));
+  EXPECT_EXIT(
+      {
+        TextFileReader f;
+        f.Open("absent.txt");
+      },
+      ::testing::ExitedWithCode(2), "^Runtime error 2 at open absent.txt\\.\n$");
+}
+
+TEST(OutputFile, WritesCrLfAndRenamesIntoPlace) {
+  TempDir dir;
+  WriteFile("smith.app", "old");
+  chmod("smith.app", 0640);
+  OutputFile f;
+  f.Create("Smith.App");
+  f.WriteLine("Dear Network Coordinator,");
+  f.Write("raw\x01");
+  EXPECT_EQ(ReadFile("smith.app"), "old");  // nothing visible before the close
+  f.Close();
+  EXPECT_EQ(ListDir("."), "smith.app");  // the other-case name was replaced
+  EXPECT_EQ(ReadFile("smith.app"), "Dear Network Coordinator,\r\nraw\x01");
+  struct stat st;
+  stat("smith.app", &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(OutputFile, ReplacesALinkRatherThanFollowingIt) {
+  TempDir dir;
+  WriteFile("target", "keep");
+  ASSERT_EQ(symlink("target", "Smith.App"), 0);
+  OutputFile f;
+  f.Create("Smith.App");
+  f.WriteLine("new");
+  f.Close();
+  EXPECT_EQ(ReadFile("target"), "keep");
+  EXPECT_EQ(ReadFile("Smith.App"), "new\r\n");
+}
+
+TEST(OutputFile, CloseAsNewNeverReplaces) {
+  TempDir dir;
+  WriteFile("2.MSG", "other");
+  OutputFile f;
+  f.Create("2.msg");
+  f.Write("mine");
+  EXPECT_FALSE(f.CloseAsNew("2.msg"));  // taken, in another case
+  EXPECT_TRUE(f.CloseAsNew("3.msg"));
+  EXPECT_EQ(ReadFile("2.MSG"), "other");
+  EXPECT_EQ(ReadFile("3.msg"), "mine");
+  EXPECT_EQ(ListDir("."), "2.MSG 3.msg");
+}
+
+TEST(OutputFile, FailedCreateReportsPathNotFound) {
+  TempDir dir;
+  EXPECT_EXIT(
+      {
+        OutputFile f;
+        f.Create("nodir/Smith.App");
+      },
+      ::testing::ExitedWithCode(3), "^Runtime error 3 at create nodir/Smith.App\\.\n$");
+}
+
+TEST(OutputFile, ReadOnlyDirectoryIsAccessDenied) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+  TempDir dir;
+  mkdir("ro", 0555);
+  EXPECT_EXIT(
+      {
+        OutputFile f;
+        f.Create("ro/Smith.App");
+      },
+      ::testing::ExitedWithCode(5), "^Runtime error 5 at create ro/Smith.App\\.\n$");
+}
+
+// A file size limit makes writes fail as on a full disk.
+void LimitFileSize(rlim_t bytes) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit lim;
+  lim.rlim_cur = lim.rlim_max = bytes;
+  setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+TEST(OutputFile, FullDiskLeavesOldFileAndNoPartialFile) {
+  TempDir dir;
+  WriteFile("Smith.App", "old");
+  EXPECT_EXIT(
+      {
+        LimitFileSize(1000);
+        OutputFile f;
+        f.Create("Smith.App");
+        for (int i = 0; i < 100; ++i) f.WriteLine(std::string(200, 'x'));
+        f.Close();
+      },
+      ::testing::ExitedWithCode(101), "^Runtime error 101 at write Smith.App\\.\n$");
+  EXPECT_EQ(ReadFile("Smith.App"), "old");
+  EXPECT_EQ(ListDir("."), "Smith.App");
+}
+
+TEST(DosErrors, FromErrno) {
+  EXPECT_EQ(DosErrorFromErrno(EMFILE, IoOp::Open, "x"), 4);
+  EXPECT_EQ(DosErrorFromErrno(EACCES, IoOp::Create, "x"), 5);
+  EXPECT_EQ(DosErrorFromErrno(EROFS, IoOp::Create, "x"), 150);
+  EXPECT_EQ(DosErrorFromErrno(ENOSPC, IoOp::Write, "x"), 101);
+  EXPECT_EQ(DosErrorFromErrno(EIO, IoOp::Read, "x"), 100);
+  EXPECT_EQ(DosErrorFromErrno(ENOENT, IoOp::Open, "/tmp/absent"), 2);
+  EXPECT_EQ(DosErrorFromErrno(ENOENT, IoOp::Open, "/absent-dir/absent"), 3);
+}
+
+}  // namespace
+}  // namespace nodapex

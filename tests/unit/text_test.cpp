@@ -1,0 +1,190 @@
+#include "text/text.h"
+
+#include <gtest/gtest.h>
+
+#include "text/cp437.h"
+
+namespace nodapex {
+namespace {
+
+TEST(Text, KeepsFirst255Characters) {
+  Text t(std::string(300, 'x'));
+  EXPECT_EQ(t.size(), 255u);
+  t = std::string(256, 'y');
+  EXPECT_EQ(t.size(), 255u);
+  Text a(std::string(200, 'a'));
+  EXPECT_EQ((a + a).size(), 255u);
+  Text b(std::string(255, 'b'));
+  b += 'c';
+  EXPECT_EQ(b.size(), 255u);
+}
+
+TEST(Text, UpperMapsAsciiAndEightLetters) {
+  EXPECT_EQ(Upper("abc xyz 123 ABC"), Text("ABC XYZ 123 ABC"));
+  struct Case { unsigned char in, out; };
+  const Case cases[] = {{132, 142}, {129, 154}, {148, 153}, {134, 143}, {145, 146},
+                        {130, 144}, {164, 165}, {135, 128}, {160, 160}, {142, 142}, {'{', '{'}};
+  for (const Case& c : cases) {
+    Text in(std::string(1, static_cast<char>(c.in)));
+    EXPECT_EQ(Upper(in).at(0), c.out) << "code " << int(c.in);
+  }
+}
+
+TEST(Text, WordCount) {
+  const std::pair<const char*, int> cases[] = {
+      {"", 0}, {"   ", 0}, {"a", 1}, {" a  b ", 2}, {"a,b\tc", 1}, {"John Q Public", 3}};
+  for (auto [in, n] : cases) EXPECT_EQ(WordCount(in), n) << '"' << in << '"';
+}
+
+TEST(Text, ExtractWords) {
+  struct Case { const char* text; int first, count; const char* want; };
+  const Case cases[] = {
+      {"a b ", 2, 1, "b "},              // the last word keeps the trailing blank
+      {"a b c", 2, 1, "b"},
+      {"a  b  c", 1, 2, "a  b"},         // blanks between the words are kept
+      {"  a  b  ", 1, 1, "a"},
+      {"a b", 1, 5, "a b"},              // no word first+count: to the end
+      {"a b  ", 1, 2, "a b  "},
+      {"a b", 3, 1, ""},                 // no word `first`
+      {"a b", 1, 0, ""},
+      {"a b", 1, -1, ""},
+      {"a b", 0, 1, ""},
+      {"", 1, 1, ""},
+      {"1 482 3 Home", 3, 1, "3"},
+      {"1 482 3 ", 3, 1, "3 "},
+      {"Dallas TX", 1, 1, "Dallas"},
+      {"New York NY", 1, 2, "New York"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ExtractWords(c.text, c.first, c.count), Text(c.want))
+        << '"' << c.text << "\" " << c.first << ' ' << c.count;
+}
+
+TEST(Text, ReplaceCharChangesInPlace) {
+  Text t = "1:482/3";
+  ReplaceChar(t, '/', ' ');
+  ReplaceChar(t, ':', ' ');
+  EXPECT_EQ(t, Text("1 482 3"));
+}
+
+TEST(Text, Strip) {
+  struct Case { const char* text; char mode; char ch; const char* want; };
+  const Case cases[] = {
+      {"\\\\a\\b\\\\", 'L', '\\', "a\\b\\\\"}, {"\\\\a\\b\\\\", 'r', '\\', "\\\\a\\b"},
+      {"\\\\a\\b\\\\", 'B', '\\', "a\\b"},     {"\\\\a\\b\\\\", 'a', '\\', "ab"},
+      {"xax", 'Q', 'x', "xax"},                {"", 'A', 'x', ""},
+      {"FrontDoor <= 1.99b", 'A', '=', "FrontDoor < 1.99b"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Strip(c.text, c.mode, c.ch), Text(c.want)) << c.text << ' ' << c.mode;
+}
+
+TEST(Text, CentreAndPads) {
+  EXPECT_EQ(Centre("ab", 7, '-'), Text("--ab---"));
+  EXPECT_EQ(Centre("abc", 3, '-'), Text("abc"));
+  EXPECT_EQ(Centre("abcdef", 2, '-'), Text("cd"));  // the middle of a longer text
+  EXPECT_EQ(Centre("abcdefg", 4, '-'), Text("bcde"));
+  EXPECT_EQ(Centre("", 3, '-'), Text("---"));
+  EXPECT_EQ(PadRight("ab", 4, '.'), Text("ab.."));
+  EXPECT_EQ(PadRight("abcdef", 3, '.'), Text("abc"));
+  EXPECT_EQ(PadLeft("ab", 4, '.'), Text("..ab"));
+  EXPECT_EQ(PadLeft("abcdef", 3, '.'), Text("abc"));
+  EXPECT_EQ(LeftChars("abcdef", 2), Text("ab"));
+  EXPECT_EQ(LeftChars("ab", 5), Text("ab"));
+  EXPECT_EQ(RightChars("abcdef", 2), Text("ef"));
+  EXPECT_EQ(RightChars("ab", 5), Text("ab"));
+}
+
+TEST(Text, Replicate) {
+  EXPECT_EQ(Replicate(0, 'x'), Text(""));
+  EXPECT_EQ(Replicate(3, 'x'), Text("xxx"));
+  EXPECT_EQ(Replicate(80, 'x').size(), 80u);
+  EXPECT_EQ(Replicate(81, 'x'), Text("x"));  // above 80: one character
+}
+
+TEST(Text, IntToText) {
+  EXPECT_EQ(IntToText(0), Text("0"));
+  EXPECT_EQ(IntToText(13), Text("13"));
+  EXPECT_EQ(IntToText(-2147483647 - 1), Text("-2147483648"));
+}
+
+TEST(Text, IsNumberAndTextToInt) {
+  struct Case { const char* text; bool number; int value; };
+  const Case cases[] = {
+      {"0", true, 0},          {"482", true, 482},       {" -5", true, -5},
+      {"+7", true, 7},         {"$1E2", true, 0x1E2},    {"$ff", true, 255},
+      {"-$10", true, -16},     {"0007", true, 7},        {"2147483647", true, -1},
+      {"-2147483648", true, 0}, {"70000", true, 4464},   {"32768", true, -32768},
+      {"5 ", false, 0},        {"3.1", false, 0},        {"2147483648", false, 0},
+      {"-2147483649", false, 0}, {"", false, 0},         {"   ", false, 0},
+      {"-", false, 0},         {"$", false, 0},          {"x", false, 0},
+      {"1E2", false, 0},       {"$1G", false, 0},        {"$123456789", false, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsNumber(c.text), c.number) << '"' << c.text << '"';
+    EXPECT_EQ(TextToInt(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(Text, PosFindsFirstOccurrenceFromOne) {
+  EXPECT_EQ(Pos("DOE", ",3,X,JOHN_DOE"), 11);
+  EXPECT_EQ(Pos("HUB", "HUB,100,HUB"), 1);
+  EXPECT_EQ(Pos("", "abc"), 0);
+  EXPECT_EQ(Pos("x", "abc"), 0);
+}
+
+TEST(Text, FileExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"NODELIST.123", "123"}, {"nl/NODELIST.1234", "123"}, {"NODELIST", ""},
+      {"a.b.c", "b.c"},        {"dir.x/NODELIST", ""},     {"C:NODE.ZIP", "ZIP"},
+      {"x.", ""},
+  };
+  for (auto [in, want] : cases) EXPECT_EQ(FileExtension(in), Text(want)) << in;
+}
+
+TEST(Cp437, TableCoversAllCodes) {
+  EXPECT_EQ(Cp437ToUnicode(0), U' ');
+  EXPECT_EQ(Cp437ToUnicode(1), U'\u263A');
+  EXPECT_EQ(Cp437ToUnicode(27), U'\u2190');
+  EXPECT_EQ(Cp437ToUnicode(127), U'\u2302');
+  EXPECT_EQ(Cp437ToUnicode(177), U'\u2592');
+  EXPECT_EQ(Cp437ToUnicode(219), U'\u2588');
+  EXPECT_EQ(Cp437ToUnicode(240), U'\u2261');
+  EXPECT_EQ(Cp437ToUnicode(250), U'\u00B7');
+  EXPECT_EQ(Cp437ToUnicode(251), U'\u221A');
+  EXPECT_EQ(Cp437ToUnicode(254), U'\u25A0');
+  // No code reaches the terminal as a control character.
+  for (int i = 0; i < 256; ++i) {
+    char32_t u = Cp437ToUnicode(static_cast<std::uint8_t>(i));
+    EXPECT_TRUE(u >= 0x20 && u != 0x7F && !(u >= 0x80 && u < 0xA0)) << i;
+  }
+  // Every printable code comes back from its Unicode form.
+  for (int i = 32; i < 256; ++i) {
+    if (i == 127) continue;
+    EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<std::uint8_t>(i))), i) << i;
+  }
+}
+
+TEST(Cp437, TypedCharactersWithoutAFormAreRefused) {
+  EXPECT_EQ(UnicodeToCp437(U'é'), 130);
+  EXPECT_EQ(UnicodeToCp437(U'€'), -1);
+  EXPECT_EQ(UnicodeToCp437(U'ő'), -1);
+  EXPECT_EQ(UnicodeToCp437(0x7F), -1);
+  std::string out;
+  EXPECT_TRUE(Utf8ToCp437("J\xC3\xB6rg \xE2\x89\xA1", out));
+  EXPECT_EQ(out, "J\x94rg \xF0");
+  EXPECT_FALSE(Utf8ToCp437("a\xE2\x82\xAC", out));
+  EXPECT_EQ(out, "a?");
+  EXPECT_EQ(Cp437ToUtf8(Text("\xF0 \xB1")), "\xE2\x89\xA1 \xE2\x96\x92");
+}
+
+TEST(Cp437, RecognisesUtf8Files) {
+  EXPECT_TRUE(IsNonAsciiUtf8("Gr\xC3\xBC\xC3\x9F" "e"));
+  EXPECT_FALSE(IsNonAsciiUtf8("plain ascii"));
+  EXPECT_FALSE(IsNonAsciiUtf8("cp437 \x81 byte"));
+  EXPECT_FALSE(IsNonAsciiUtf8("cut \xC3"));
+  EXPECT_FALSE(IsNonAsciiUtf8("overlong \xC0\xAF"));
+}
+
+}  // namespace
+}  // namespace nodapex

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Installs the Debian packages the build and the tests need (as root), or names
+# the missing ones and stops (as any other user).
+set -eu
+need="cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev"
+missing=""
+for p in $need; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing:$missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q >/dev/null
+  # shellcheck disable=SC2086
+  apt-get install -y -q --no-install-recommends $missing >/dev/null
+else
+  echo "These Debian packages are needed:$missing"
+  echo "Install them as root:  apt-get install$missing"
+  exit 1
+fi
