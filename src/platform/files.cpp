@@ -104,6 +104,16 @@ int DosErrorFromErrno(int err, IoOp op, const std::string& path) {
   }
 }
 
+static void (*endProgramHandler)(int) = nullptr;
+
+void SetEndProgramHandler(void (*handler)(int code)) { endProgramHandler = handler; }
+
+void EndProgram(int code) {
+  if (endProgramHandler) endProgramHandler(code);
+  std::fflush(stdout);
+  std::exit(code);
+}
+
 void SetTerminalRestorer(void (*restore)()) {
   terminalRestorer = restore;
   terminalRestored = 0;

@@ -18,6 +18,10 @@ int DosErrorFromErrno(int err, IoOp op, const std::string& path);
 // code N, after the terminal is restored and unfinished output files removed.
 [[noreturn]] void FatalIoError(int code, const Text& place);
 
+// Ends the program with `code` (tests replace the ending with one that throws).
+[[noreturn]] void EndProgram(int code);
+void SetEndProgramHandler(void (*handler)(int code));
+
 // The function that gives the terminal back before a fatal report or a signal.
 void SetTerminalRestorer(void (*restore)());
 // Restores the terminal (once) through the installed function.
