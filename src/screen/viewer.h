@@ -1,0 +1,41 @@
+// The full-screen text file viewer.
+#pragma once
+
+#include <vector>
+
+#include "text/text.h"
+
+namespace nodapex {
+
+class TextViewer {
+ public:
+  // Loads the whole file, each line cut to 255 characters. A file that is
+  // valid UTF-8 holding non-ASCII characters is read as UTF-8, else as code
+  // page 437. False when the file could not be read whole.
+  bool Load(const Text& fileName);
+  void SetLines(std::vector<Text> lines) { lines_ = std::move(lines); }
+  // Colours as attribute bytes (16 x background + foreground).
+  void SetColours(int frame, int body, int title, int icons);
+  void SetTitle(const Text& title) { title_ = title; }
+  void SetWindow(int x1, int y1, int x2, int y2, int frameStyle);
+  void SetScrollBars(bool vertical, bool horizontal);
+  // Shows the file until Escape, F10 or the close icon; keys do not pass the key hook.
+  void Run();
+
+  const std::vector<Text>& lines() const { return lines_; }
+
+ private:
+  void Draw();
+  std::vector<Text> lines_;
+  Text title_;
+  int x1_ = 1, y1_ = 1, x2_ = 80, y2_ = 25, frameStyle_ = 2;
+  bool vertical_ = true, horizontal_ = false;
+  int frameAttr_ = 0x1F, bodyAttr_ = 0x17, titleAttr_ = 0x1E, iconAttr_ = 0x1F;
+  int top_ = 0, left_ = 0;
+};
+
+// Shows a text file in the viewer (BrowseTextFile): returns at once when the
+// file cannot be read.
+void BrowseTextFile(const Text& fileName, const Text& title);
+
+}  // namespace nodapex
