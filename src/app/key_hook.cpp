@@ -1,0 +1,38 @@
+#include "app/node_application.h"
+#include "app/title_frame.h"
+#include "screen/screen.h"
+
+namespace nodapex {
+
+// Save slot 1 holds the screen while the quit confirmation is up.
+constexpr int kQuitSlot = 1;
+
+static void CheckRequiredFields() {
+  const NodeApplication& a = application;
+  const Text* required[] = {&a.bbsName,    &a.sysopName, &a.birthDate, &a.bbsPhone,
+                            &a.voicePhone, &a.city,      &a.state,     &a.zipCode};
+  for (const Text* field : required)
+    if (field->empty()) application.formComplete = false;
+  WriteCentred(20, 7, 0, Replicate(80, '\xB1'));
+  if (!application.formComplete) {
+    WriteCentred(20, 15, 4, " \xF0 You MUST fill in all the required information \xF0 ");
+    WaitForKey(2000);
+  }
+}
+
+void KeyHook(KeyCode& key) {
+  if (key == Key::Esc) {
+    if (application.quitDialogOpen) return;  // the confirmation's own menu closes
+    FlushKeys();
+    SaveScreen(kQuitSlot);
+    ConfirmQuit();
+    RestoreScreen(kQuitSlot);
+    DisposeScreen(kQuitSlot);
+    FlushKeys();
+    application.quitDialogOpen = false;
+  } else if (key == Key::F10) {
+    CheckRequiredFields();
+  }
+}
+
+}  // namespace nodapex

@@ -1,0 +1,29 @@
+#include "app/mode_menu.h"
+
+#include "app/node_application.h"
+#include "app/title_frame.h"
+#include "screen/menu.h"
+#include "screen/screen.h"
+
+namespace nodapex {
+
+void ModeMenu() {
+  DrawTitleFrame();
+  application.isUpdate = true;
+  FillArea(1, 5, 80, 24, 7, 0, '\xB1');
+  ClearArea(1, 25, 80, 25, 0, 7);
+  Menu menu;
+  menu.heading1 = "   Please Make a Selection    ";
+  menu.topics = {" Apply for a New Node Number  ", " Update your Current Nodelist Entry    "};
+  menu.topicsPerRow = 1;
+  menu.selectionStyle = kSelectHotLetter;
+  menu.boxStyle = kFrameMenu;
+  int topic = 1;
+  bool escaped = false;
+  ShowMenu(menu, true, topic, escaped);
+  if (escaped) return;
+  if (topic == 1) application.isUpdate = false;
+  // The update's address entry and nodelist lookup follow here.
+}
+
+}  // namespace nodapex
