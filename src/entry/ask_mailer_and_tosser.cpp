@@ -1,0 +1,70 @@
+#include "app/node_application.h"
+#include "entry/entry.h"
+#include "screen/menu.h"
+#include "screen/prompt.h"
+#include "screen/screen.h"
+
+namespace nodapex {
+
+namespace {
+
+// Adds a nodelist flag to extraFlags, with a comma when there are flags already.
+void AppendFlag(const char* flag) {
+  Text& flags = application.extraFlags;
+  flags = flags.empty() ? Text(flag) : flags + "," + flag;
+}
+
+// The yes/no question menus: two topics side by side, hot letters, margin 15.
+bool AnswerIs(const char* heading1, const char* heading2, const char* yes, const char* no,
+              int wanted) {
+  HideCursor();
+  ClearArea(1, 25, 80, 25, 0, 7);
+  Menu menu;
+  menu.heading1 = heading1;
+  menu.heading2 = heading2;
+  menu.topics = {yes, no};
+  menu.topicsPerRow = 2;
+  menu.selectionStyle = kSelectHotLetter;
+  menu.sideMargin = 15;
+  int topic = 1;
+  bool escaped = false;
+  ShowMenu(menu, true, topic, escaped);
+  return !escaped && topic == wanted;
+}
+
+}  // namespace
+
+void AskMailerAndTosser() {
+  FillArea(1, 5, 80, 25, 7, 0, '\xB1');
+  application.tosserName = "";
+  PromptSettings& p = Prompts();
+  p.promptFg = 15;
+  p.promptBg = 1;
+  p.boxFg = 11;
+  p.boxBg = 1;
+  p.inputFg = 0;
+  p.inputBg = 7;
+  ClearArea(1, 25, 80, 25, 0, 7);
+  WriteCentred(17, 0, 7, " \xF0 IE.. Qecho, Gecho, Tosscan, Fmail, etc... \xF0 ");
+  PromptString(1, 14, 40, " What Mail Tosser are you using ", 1, application.tosserName);
+  FillArea(1, 5, 80, 24, 7, 0, '\xB1');
+  WriteCentred(17, 0, 7, " \xF0 Ie Front Door 2.02, Binkley, D'Bridge \xF0 ");
+  Text mailer = application.mailerName;
+  PromptString(15, 14, 46, "^ What is your Mailer/Frontend Name and Version ", 1, mailer);
+  application.mailerName = mailer;
+  FillArea(1, 5, 80, 23, 7, 0, '\xB1');
+  AskContinuousMail();
+  AskBbsAttached();
+}
+
+void AskContinuousMail() {
+  if (AnswerIs(" Will your mailer be up 24 hrs a day,", " or in other words continues mail (CM)",
+               " Yes ", " No ", 1))
+    AppendFlag("CM");
+}
+
+void AskBbsAttached() {
+  if (AnswerIs("Is there a BBS attached to the Mailer", "", " Yes ", " No  ", 2)) AppendFlag("MO");
+}
+
+}  // namespace nodapex

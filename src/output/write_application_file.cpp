@@ -1,0 +1,91 @@
+#include "app/node_application.h"
+#include "config/settings_block.h"
+#include "output/output.h"
+#include "platform/dos.h"
+#include "platform/files.h"
+#include "screen/screen.h"
+
+namespace nodapex {
+
+namespace {
+
+// "≡ " and a label of 17 characters and ": ": 21 characters before the value.
+Text Detail(const char* label, const Text& value) {
+  return Text("\xF0 ") + PadRight(label, 17, ' ') + ": " + value;
+}
+
+// The name as the file system holds it after the write.
+Text BaseNameOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return TextFromNative(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+void ShowSummary(const Text& fileName) {
+  const bool update = application.isUpdate;
+  FillArea(1, 5, 80, 24, 7, 0, '\xB1');
+  DrawBox(5, 6, 76, 13, 14, 1, kFrameShadow);
+  Text dir = LeftChars(CurrentDirectory(), 72);
+  WriteAt(7, 7, 15, 1, " A file " + fileName + " has been created in " + dir + ".");
+  WriteAt(7, 8, 15, 1, " This file can now be imported to your Netmail Editor and sent to");
+  WriteAt(7, 9, 15, 1,
+          Text(" your NC as your node number ") + (update ? "update" : "request") +
+              ". DO NOT \"File Attach\" or send");
+  WriteAt(7, 10, 15, 1, " " + fileName + " without a message to inform the NC that that you have");
+  WriteAt(7, 11, 15, 1, " sent it. Failure to do so could cause a delay in proccessing your ");
+  WriteAt(7, 12, 15, 1,
+          update ? " request for an update to your Nodelist entry."
+                 : " application for a Node Number.");
+}
+
+}  // namespace
+
+void WriteApplicationFile() {
+  NodeApplication& a = application;
+  a.fileBase = DeriveFileBase(a.sysopName);
+  Text fileName = a.fileBase + ".App";
+  OutputFile out;
+  out.Create(fileName);
+  out.WriteLine("Dear Network Coordinator,");
+  out.WriteLine("");
+  out.WriteLine(" I have read the network policy and agree to it's contents.");
+  out.WriteLine(" I will also setup a node number as assigned to me for the exchange");
+  out.WriteLine(" of echomail. ");
+  out.WriteLine("");
+  out.WriteLine("My system Information is as follows ");
+  out.WriteLine("");
+  out.WriteLine(Detail("System/BBS Name", a.bbsName));
+  out.WriteLine(Detail("System Operator", a.sysopName));
+  out.WriteLine(Detail("Date of Birth", a.birthDate));
+  out.WriteLine(Detail("Data Phone", a.bbsPhone));
+  out.WriteLine(Detail("Voice Phone", a.voicePhone));
+  ReplaceChar(a.mailingAddress, '\xFA', ' ');
+  out.WriteLine(Detail("Mailing Address", a.mailingAddress));
+  out.WriteLine(Detail("City State", a.city + "," + a.state));
+  out.WriteLine(Detail("Zip", a.zipCode));
+  out.WriteLine(Detail("Refered By", a.referredBy));
+  out.WriteLine(Detail("Mailer Used", a.mailerName));
+  out.WriteLine(Detail("Mail Tosser", a.tosserName));
+  out.WriteLine("");
+  out.WriteLine("--- " + settings.networkName + " " + kCopyrightNotice);
+  out.WriteLine("");
+  a.city = Strip(a.city, 'A', ',');
+  a.nodelistLine = BuildNodelistLine(a.isUpdate ? a.currentNode : a.nodeNumber);
+  out.WriteLine(a.nodelistLine);
+  bool answers = FileExists("Temp.QA");
+  TextFileReader qa;
+  if (answers) {
+    out.WriteLine("");
+    qa.Open("Temp.QA");
+    Text line;
+    while (qa.ReadLine(line)) out.WriteLine(line);
+  }
+  out.Close();
+  if (answers) {
+    qa.Close();
+    DeleteFile("Temp.qa");
+  }
+  ShowSummary(BaseNameOf(ResolveName(fileName)));
+  OfferNetmail();
+}
+
+}  // namespace nodapex
