@@ -1,0 +1,70 @@
+#include "screen/line_editor.h"
+
+#include <string>
+
+#include "screen/screen.h"
+
+namespace nodapex {
+
+LineEditor::LineEditor(const Text& text, int width)
+    : text_(LeftChars(text, width < 0 ? 0 : width)), width_(width < 0 ? 0 : width),
+      pos_(text_.length()) {}
+
+bool LineEditor::HasRoom(bool insert) const {
+  if (insert || pos_ >= text_.length()) return !Full();
+  return true;
+}
+
+bool LineEditor::Type(char ch, bool insert) {
+  if (!HasRoom(insert)) return false;
+  std::string s = text_.str();
+  if (insert || pos_ >= text_.length())
+    s.insert(s.begin() + pos_, ch);
+  else
+    s[pos_] = ch;
+  text_ = s;
+  ++pos_;
+  return true;
+}
+
+void LineEditor::Backspace() {
+  if (pos_ == 0) return;
+  std::string s = text_.str();
+  s.erase(static_cast<std::size_t>(pos_ - 1), 1);
+  text_ = s;
+  --pos_;
+}
+
+void LineEditor::Delete() {
+  if (pos_ >= text_.length()) return;
+  std::string s = text_.str();
+  s.erase(static_cast<std::size_t>(pos_), 1);
+  text_ = s;
+}
+
+void LineEditor::Left() {
+  // From where the cursor shows, so that a full field's first Left moves it.
+  int at = CursorOffset();
+  if (at > 0) pos_ = at - 1;
+}
+
+void LineEditor::Right() {
+  if (pos_ < text_.length()) ++pos_;
+}
+
+void LineEditor::Clear() {
+  text_ = Text();
+  pos_ = 0;
+}
+
+int LineEditor::CursorOffset() const {
+  if (width_ == 0) return 0;
+  return pos_ < width_ ? pos_ : width_ - 1;
+}
+
+void LineEditor::Show(int col, int row, int fg, int bg, char pad) const {
+  WriteAt(col, row, fg, bg, PadRight(text_, width_, pad));
+  GotoXY(col + CursorOffset(), row);
+}
+
+}  // namespace nodapex

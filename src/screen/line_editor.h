@@ -1,0 +1,48 @@
+// The text of one input field while it is edited, shared by the prompts and the form.
+#pragma once
+
+#include "text/text.h"
+
+namespace nodapex {
+
+// At most `width` characters and a position from 0 to the text's length. A
+// full field keeps its position past the end, where the next Backspace takes
+// the last character, while the cursor shows on the last position.
+class LineEditor {
+ public:
+  LineEditor() = default;
+  // Starts with `text` cut to `width`, the position at its end.
+  LineEditor(const Text& text, int width);
+
+  const Text& text() const { return text_; }
+  int width() const { return width_; }
+  int position() const { return pos_; }
+  bool Full() const { return text_.length() >= width_; }
+  // Whether a character typed now has a place: inserting needs a free
+  // position, overwriting a character under the position or a free one.
+  bool HasRoom(bool insert) const;
+  // Puts `ch` at the position and moves past it; false (nothing changes) when
+  // the field has no room for it.
+  bool Type(char ch, bool insert);
+  void Backspace();
+  void Delete();
+  void Left();
+  void Right();
+  void Home() { pos_ = 0; }
+  void End() { pos_ = text_.length(); }
+  void Clear();
+
+  // The cursor's offset in the field: the position, or the last position when
+  // the position lies past the end of a full field.
+  int CursorOffset() const;
+  // Writes the text padded to the width with `pad`, and puts the cursor on
+  // it, the field starting at (col, row).
+  void Show(int col, int row, int fg, int bg, char pad) const;
+
+ private:
+  Text text_;
+  int width_ = 0;
+  int pos_ = 0;
+};
+
+}  // namespace nodapex
