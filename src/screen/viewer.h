@@ -7,6 +7,8 @@
 
 namespace nodapex {
 
+struct MouseEvent;
+
 class TextViewer {
  public:
   // Loads the whole file, each line cut to 255 characters. A file that is
@@ -26,6 +28,12 @@ class TextViewer {
 
  private:
   void Draw();
+  // Acts on a mouse event; true when it closes the viewer.
+  bool Click(const MouseEvent& m);
+  int BodyRows() const;
+  int BodyCols() const;
+  int LastTop() const;   // the top line that shows the end of the file
+  int LastLeft() const;  // the first column that shows the end of the longest line
   std::vector<Text> lines_;
   Text title_;
   int x1_ = 1, y1_ = 1, x2_ = 80, y2_ = 25, frameStyle_ = 2;

@@ -1,0 +1,179 @@
+#include "screen/menu.h"
+
+#include <algorithm>
+
+#include "screen/screen.h"
+
+namespace nodapex {
+
+namespace {
+
+struct MenuColours {
+  int topicFg, topicBg, highFg, highBg, hotFg, hotBg;
+};
+
+// The menu's colours: those given, the rest from the display's defaults.
+MenuColours ColoursOf(const Menu& m) {
+  MenuColours c = IsMonochrome() ? MenuColours{7, 0, 0, 7, 15, 0} : MenuColours{7, 1, 15, 4, 15, 1};
+  if (m.topicFg >= 0) c.topicFg = m.topicFg;
+  if (m.topicBg >= 0) c.topicBg = m.topicBg;
+  if (m.highlightFg >= 0) c.highFg = m.highlightFg;
+  if (m.highlightBg >= 0) c.highBg = m.highlightBg;
+  if (m.hotFg >= 0) c.hotFg = m.hotFg;
+  if (m.hotBg >= 0) c.hotBg = m.hotBg;
+  return c;
+}
+
+// Position in the topic of its hot letter (the first capital), or -1.
+int HotIndex(const Text& topic) {
+  for (std::size_t i = 0; i < topic.size(); ++i)
+    if (topic[i] >= 'A' && topic[i] <= 'Z') return static_cast<int>(i);
+  return -1;
+}
+
+// Where everything of one menu goes on the screen.
+struct Layout {
+  std::vector<Text> headings;
+  int count = 0, perRow = 1, rows = 0;
+  int slotWidth = 0;             // every topic is shown this wide
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int firstTopicRow = 0, blockLeft = 0;
+
+  int TopicCol(int index) const { return blockLeft + (index % perRow) * (slotWidth + 2); }
+  int TopicRow(int index) const { return firstTopicRow + index / perRow; }
+  // The topic (from 0) shown at a screen position, or -1.
+  int TopicAt(int col, int row) const {
+    if (row < firstTopicRow || row >= firstTopicRow + rows) return -1;
+    for (int i = (row - firstTopicRow) * perRow; i < count && TopicRow(i) == row; ++i)
+      if (col >= TopicCol(i) && col < TopicCol(i) + slotWidth) return i;
+    return -1;
+  }
+};
+
+Layout LayOut(const Menu& m) {
+  Layout l;
+  if (!m.heading1.empty()) l.headings.push_back(m.heading1);
+  if (!m.heading2.empty()) l.headings.push_back(m.heading2);
+  l.count = static_cast<int>(m.topics.size());
+  l.perRow = std::clamp(m.topicsPerRow, 1, std::max(1, l.count));
+  l.rows = (l.count + l.perRow - 1) / l.perRow;
+  for (const Text& t : m.topics) l.slotWidth = std::max(l.slotWidth, t.length());
+  int longestHeading = 0;
+  for (const Text& h : l.headings) longestHeading = std::max(longestHeading, h.length());
+  int margin = std::max(0, m.sideMargin);
+  int block = l.perRow * l.slotWidth + (l.perRow - 1) * 2;
+  int inner = std::max(longestHeading + 2, block + 2 * margin);
+  // Bar, headings, rule, a blank line, the topics, a blank line, the bottom line.
+  int height = 1 + static_cast<int>(l.headings.size()) + (l.headings.empty() ? 0 : 1) + 1 + l.rows + 1 + 1;
+  int width = inner + 2;
+  l.x1 = m.leftColumn > 0 ? m.leftColumn : std::max(2, (kScreenCols - width) / 2 + 1);
+  l.y1 = m.topRow > 0 ? m.topRow : std::max(1, (kScreenRows - height) / 2 + 1);
+  l.x2 = l.x1 + width - 1;
+  l.y2 = l.y1 + height - 1;
+  l.firstTopicRow = l.y1 + 1 + static_cast<int>(l.headings.size()) + (l.headings.empty() ? 0 : 1) + 1;
+  l.blockLeft = l.x1 + 1 + (inner - block) / 2;
+  return l;
+}
+
+void DrawTopic(const Menu& m, const Layout& l, const MenuColours& c, int index, bool highlighted) {
+  const Text& t = m.topics[index];
+  int col = l.TopicCol(index), row = l.TopicRow(index);
+  int fg = highlighted ? c.highFg : c.topicFg, bg = highlighted ? c.highBg : c.topicBg;
+  WriteAt(col, row, fg, bg, PadRight(t, l.slotWidth, ' '));
+  int hot = m.selectionStyle == kSelectHotLetter ? HotIndex(t) : -1;
+  if (hot >= 0 && !highlighted) TheScreen().Put(col + hot, row, t.at(hot), Attr(c.hotFg, c.hotBg));
+}
+
+void DrawMenu(const Menu& m, const Layout& l, const MenuColours& c) {
+  DrawBox(l.x1, l.y1, l.x2, l.y2, c.topicFg, c.topicBg, m.boxStyle);
+  int inner = l.x2 - l.x1 - 1;
+  int row = l.y1 + 1;
+  for (const Text& h : l.headings) WriteAt(l.x1 + 1 + (inner - h.length()) / 2, row++, c.topicFg, c.topicBg, h);
+  if (!l.headings.empty()) DrawRule(l.x1, l.x2, row, c.topicFg, c.topicBg, m.boxStyle);
+}
+
+// The topic (from 0) whose hot letter is `key` in either case, or -1.
+int TopicForLetter(const Menu& m, KeyCode key) {
+  if (m.selectionStyle != kSelectHotLetter || key > 127) return -1;
+  int k = key >= 'a' && key <= 'z' ? key - 32 : key;
+  for (std::size_t i = 0; i < m.topics.size(); ++i) {
+    int hot = HotIndex(m.topics[i]);
+    if (hot >= 0 && m.topics[i][hot] == k) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+void ShowMenu(const Menu& menu, bool remove, int& topic, bool& escaped) {
+  escaped = false;
+  Layout l = LayOut(menu);
+  MenuColours c = ColoursOf(menu);
+  if (l.count == 0) {
+    topic = 0;
+    escaped = true;
+    return;
+  }
+  int current = topic >= 1 && topic <= l.count ? topic - 1 : 0;
+  DrawMenu(menu, l, c);
+  HideCursor();
+  int chosen = -1;
+  while (chosen < 0 && !escaped) {
+    // Drawn anew before every read: a key hook may have painted over the menu.
+    for (int i = 0; i < l.count; ++i) DrawTopic(menu, l, c, i, i == current);
+    InputEvent ev = ReadInput();
+    if (ev.kind == InputEvent::Mouse) {
+      if (ev.mouse.button == MouseEvent::Right) escaped = true;
+      if (ev.mouse.button == MouseEvent::Left) chosen = l.TopicAt(ev.mouse.col, ev.mouse.row);
+      continue;
+    }
+    if (ev.kind != InputEvent::KeyPress) continue;
+    int col = current % l.perRow, rowStart = current - col;
+    int rowLength = std::min(l.perRow, l.count - rowStart);
+    switch (ev.key) {
+      case Key::Enter:
+        chosen = current;
+        break;
+      case Key::Esc:
+        escaped = menu.escapeCounts;
+        break;
+      case Key::Left:
+        current = rowStart + (col + rowLength - 1) % rowLength;
+        break;
+      case Key::Right:
+        current = rowStart + (col + 1) % rowLength;
+        break;
+      case Key::Down:
+        current += l.perRow;
+        if (current >= l.count) current = col;
+        break;
+      case Key::Up:
+        current -= l.perRow;
+        if (current < 0) {
+          current = (l.rows - 1) * l.perRow + col;
+          if (current >= l.count) current -= l.perRow;
+        }
+        break;
+      case Key::Space:
+        current = (current + 1) % l.count;
+        break;
+      case Key::Home:
+        current = 0;
+        break;
+      case Key::End:
+        current = l.count - 1;
+        break;
+      default:
+        chosen = TopicForLetter(menu, ev.key);
+        break;
+    }
+  }
+  if (chosen >= 0) {
+    current = chosen;
+    for (int i = 0; i < l.count; ++i) DrawTopic(menu, l, c, i, i == current);
+  }
+  topic = current + 1;
+  if (remove) RemoveBox();
+}
+
+}  // namespace nodapex
