@@ -9,6 +9,7 @@ void ScriptedTerminal::Type(const std::string& text) {
 void ScriptedTerminal::Show(const Grid& grid) {
   shown_ = grid;
   ++shows_;
+  if (recording_ && (history_.empty() || !(history_.back() == grid))) history_.push_back(grid);
 }
 
 InputEvent ScriptedTerminal::Poll(int timeoutMs) {
@@ -39,6 +40,12 @@ InputEvent ScriptedTerminal::Poll(int timeoutMs) {
     script_.pop_front();
     return ev;
   }
+}
+
+bool ScriptedTerminal::EverShowed(int row, const std::string& text) const {
+  for (const Grid& g : history_)
+    if (g.Row(row).find(text) != std::string::npos) return true;
+  return false;
 }
 
 void ScriptedTerminal::FlushInput() {

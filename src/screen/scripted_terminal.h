@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "screen/terminal.h"
 
@@ -61,13 +62,20 @@ class ScriptedTerminal : public Terminal {
   int Restores() const { return restores_; }
   int Shows() const { return shows_; }
   const Grid& Shown() const { return shown_; }
+  // Every grid shown, in order, once recording is on.
+  void RecordShows(bool on) { recording_ = on; }
+  const std::vector<Grid>& ShownHistory() const { return history_; }
+  // True when some grid shown had `text` (UTF-8) on `row`.
+  bool EverShowed(int row, const std::string& text) const;
 
  private:
   std::deque<ScriptItem> script_;
   long long now_ = 0;
   int bells_ = 0, restores_ = 0, shows_ = 0;
   bool monochrome_ = false;
+  bool recording_ = false;
   Grid shown_;
+  std::vector<Grid> history_;
 };
 
 }  // namespace nodapex
