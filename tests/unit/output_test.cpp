@@ -1,0 +1,141 @@
+#include "output/output.h"
+
+#include <sys/stat.h>
+
+#include "app_fixture.h"
+#include "platform/dos.h"
+#include "test_util.h"
+
+namespace nodapex {
+namespace {
+
+using testing::AppTest;
+using testing::ListDir;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+// The ASCII text at column 7 of a row of the summary.
+std::string At7(const Grid& g, int row, const std::string& like) {
+  return g.Row(row, 7, 6 + static_cast<int>(like.size()));
+}
+
+TEST(FileBase, SecondWordCutToEight) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"John Smith", "Smith"},      {"John Q Public", "Q"},    {"Ann Quillfeather", "Quillfea"},
+      {"Prince", "NewUser"},        {"", "NewUser"},           {"John Smith ", "Smith "},
+      {"John ../../etc", ".._.._et"}, {"John a/b", "a_b"},
+  };
+  for (auto [name, base] : cases) EXPECT_EQ(DeriveFileBase(name), Text(base)) << name;
+}
+
+class ApplicationFileTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    NodeApplication& a = application;
+    a.bbsName = "Some BBS";
+    a.sysopName = "John Smith";
+    a.birthDate = "01/01/1960";
+    a.bbsPhone = "1-214-555-1234";
+    a.voicePhone = "1-214-555-4321";
+    a.mailingAddress = "\xFA";
+    a.city = "Dallas";
+    a.state = "TX";
+    a.zipCode = "75201";
+    a.mailerName = "FrontDoor  2.01";
+    a.tosserName = "Fmail";
+    a.speedFlags = "9600,H14,V32b,V42b";
+    a.extraFlags = "XA,CM,MO";
+    a.nodeNumber = "999";
+    term.Add('x');  // leaves the summary
+  }
+  TempDir dir;
+};
+
+TEST_F(ApplicationFileTest, NewApplicationByteForByte) {
+  WriteApplicationFile();
+  EXPECT_EQ(ReadFile("Smith.App"), ReadFile(TEST_DATA_DIR "/new_application.App"));
+  EXPECT_EQ(ListDir("."), "Smith.App");
+  const NodeApplication& a = application;
+  EXPECT_EQ(a.nodelistLine,
+            Text(",999,Some_BBS,Dallas_TX,John_Smith,1-214-555-1234,9600,H14,V32b,V42b,XA,CM,MO"));
+  EXPECT_EQ(a.mailingAddress, Text(" "));
+  EXPECT_EQ(a.fileBase, Text("Smith"));
+}
+
+TEST_F(ApplicationFileTest, SummaryScreenNamesTheFileAsItIs) {
+  WriteFile("smith.app", "an older one");
+  WriteApplicationFile();
+  EXPECT_EQ(ListDir("."), "smith.app");  // replaced, not doubled
+  const Grid& g = term.Shown();
+  std::string row7 = " A file smith.app has been created in " + NativeName(CurrentDirectory()) + ".";
+  EXPECT_EQ(At7(g, 7, row7), row7);
+  EXPECT_EQ(g.At(7, 7).attr, Attr(15, 1));
+  for (auto [row, text] : {std::pair<int, std::string>{9, " your NC as your node number request. DO NOT \"File Attach\" or send"},
+                           {10, " smith.app without a message to inform the NC that that you have"},
+                           {12, " application for a Node Number."}})
+    EXPECT_EQ(At7(g, row, text), text);
+  EXPECT_EQ(g.At(5, 6).ch, 218);     // the box from (5,6) to (76,13)
+  EXPECT_EQ(g.At(76, 13).ch, 217);
+  EXPECT_EQ(g.At(4, 14).ch, 219);    // its shadow
+  EXPECT_EQ(g.At(1, 24).ch, 177);
+}
+
+TEST_F(ApplicationFileTest, UpdateUsesTheCurrentNodeAndItsWording) {
+  application.isUpdate = true;
+  application.currentNode = "3";
+  WriteApplicationFile();
+  EXPECT_EQ(application.nodelistLine.str().substr(0, 12), ",3,Some_BBS,");
+  std::string last = " request for an update to your Nodelist entry.";
+  EXPECT_EQ(At7(term.Shown(), 12, last), last);
+  EXPECT_NE(term.Shown().Row(9).find("node number update."), std::string::npos);
+}
+
+TEST_F(ApplicationFileTest, CityCommasOnlyLeaveTheNodelistLine) {
+  application.city = "Dallas, Fort Worth";
+  application.bbsName = "A, B";
+  application.extraFlags = "";
+  WriteApplicationFile();
+  std::string file = ReadFile("Smith.App");
+  EXPECT_NE(file.find("\xF0 City State       : Dallas, Fort Worth,TX\r\n"), std::string::npos);
+  EXPECT_EQ(application.city, Text("Dallas Fort Worth"));
+  EXPECT_EQ(application.nodelistLine,
+            Text(",999,A,_B,Dallas_Fort_Worth_TX,John_Smith,1-214-555-1234,9600,H14,V32b,V42b,"));
+}
+
+TEST_F(ApplicationFileTest, AnswersFileIsCopiedInAndDeleted) {
+  WriteFile("temp.qa", "Q: Why? \r\nA:Because\r\n");
+  WriteApplicationFile();
+  std::string file = ReadFile("Smith.App");
+  const std::string tail =
+      "XA,CM,MO\r\n"
+      "\r\n"
+      "Q: Why? \r\n"
+      "A:Because\r\n";
+  EXPECT_EQ(file.substr(file.size() - tail.size()), tail);
+  EXPECT_EQ(ListDir("."), "Smith.App");
+}
+
+TEST_F(ApplicationFileTest, LongNodelistLineIsCut) {
+  application.bbsName = Text(std::string(250, 'B'));
+  WriteApplicationFile();
+  EXPECT_EQ(application.nodelistLine.size(), 255u);
+  std::string file = ReadFile("Smith.App");
+  EXPECT_NE(file.find(",999," + std::string(250, 'B') + "\r\n"), std::string::npos);
+}
+
+TEST_F(ApplicationFileTest, NameFromTheUserStaysInTheCurrentDirectory) {
+  application.sysopName = "John ../../etc";
+  WriteApplicationFile();
+  EXPECT_EQ(ListDir("."), ".._.._et.App");
+}
+
+TEST_F(ApplicationFileTest, ExistingDirectoryOfThatNameIsFatal) {
+  mkdir("Smith.App", 0755);
+  EXPECT_EXIT(WriteApplicationFile(), ::testing::ExitedWithCode(5),
+              "Runtime error 5 at close Smith.App\\.");
+}
+
+}  // namespace
+}  // namespace nodapex
