@@ -35,17 +35,19 @@ int HotIndex(const Text& topic) {
 struct Layout {
   std::vector<Text> headings;
   int count = 0, perRow = 1, rows = 0;
-  int slotWidth = 0;             // every topic is shown this wide
+  // Each column of topics is as wide as its longest topic, two blanks apart.
+  std::vector<int> columnWidth, columnLeft;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  int firstTopicRow = 0, blockLeft = 0;
+  int firstTopicRow = 0;
 
-  int TopicCol(int index) const { return blockLeft + (index % perRow) * (slotWidth + 2); }
+  int TopicCol(int index) const { return columnLeft[index % perRow]; }
+  int TopicWidth(int index) const { return columnWidth[index % perRow]; }
   int TopicRow(int index) const { return firstTopicRow + index / perRow; }
   // The topic (from 0) shown at a screen position, or -1.
   int TopicAt(int col, int row) const {
     if (row < firstTopicRow || row >= firstTopicRow + rows) return -1;
     for (int i = (row - firstTopicRow) * perRow; i < count && TopicRow(i) == row; ++i)
-      if (col >= TopicCol(i) && col < TopicCol(i) + slotWidth) return i;
+      if (col >= TopicCol(i) && col < TopicCol(i) + TopicWidth(i)) return i;
     return -1;
   }
 };
@@ -57,11 +59,14 @@ Layout LayOut(const Menu& m) {
   l.count = static_cast<int>(m.topics.size());
   l.perRow = std::clamp(m.topicsPerRow, 1, std::max(1, l.count));
   l.rows = (l.count + l.perRow - 1) / l.perRow;
-  for (const Text& t : m.topics) l.slotWidth = std::max(l.slotWidth, t.length());
+  l.columnWidth.assign(l.perRow, 0);
+  for (int i = 0; i < l.count; ++i)
+    l.columnWidth[i % l.perRow] = std::max(l.columnWidth[i % l.perRow], m.topics[i].length());
   int longestHeading = 0;
   for (const Text& h : l.headings) longestHeading = std::max(longestHeading, h.length());
   int margin = std::max(0, m.sideMargin);
-  int block = l.perRow * l.slotWidth + (l.perRow - 1) * 2;
+  int block = (l.perRow - 1) * 2;
+  for (int w : l.columnWidth) block += w;
   int inner = std::max(longestHeading + 2, block + 2 * margin);
   // Bar, headings, rule, a blank line, the topics, a blank line, the bottom line.
   int height = 1 + static_cast<int>(l.headings.size()) + (l.headings.empty() ? 0 : 1) + 1 + l.rows + 1 + 1;
@@ -71,7 +76,11 @@ Layout LayOut(const Menu& m) {
   l.x2 = l.x1 + width - 1;
   l.y2 = l.y1 + height - 1;
   l.firstTopicRow = l.y1 + 1 + static_cast<int>(l.headings.size()) + (l.headings.empty() ? 0 : 1) + 1;
-  l.blockLeft = l.x1 + 1 + (inner - block) / 2;
+  int left = l.x1 + 1 + (inner - block) / 2;
+  for (int w : l.columnWidth) {
+    l.columnLeft.push_back(left);
+    left += w + 2;
+  }
   return l;
 }
 
@@ -79,7 +88,7 @@ void DrawTopic(const Menu& m, const Layout& l, const MenuColours& c, int index, 
   const Text& t = m.topics[index];
   int col = l.TopicCol(index), row = l.TopicRow(index);
   int fg = highlighted ? c.highFg : c.topicFg, bg = highlighted ? c.highBg : c.topicBg;
-  WriteAt(col, row, fg, bg, PadRight(t, l.slotWidth, ' '));
+  WriteAt(col, row, fg, bg, PadRight(t, l.TopicWidth(index), ' '));
   int hot = m.selectionStyle == kSelectHotLetter ? HotIndex(t) : -1;
   if (hot >= 0 && !highlighted) TheScreen().Put(col + hot, row, t.at(hot), Attr(c.hotFg, c.hotBg));
 }

@@ -169,8 +169,7 @@ void TextViewer::Run() {
   Grid& g = TheScreen();
   const Grid saved = g;
   HideCursor();
-  top_ = std::clamp(top_, 0, LastTop());
-  left_ = std::clamp(left_, 0, LastLeft());
+  top_ = left_ = 0;
   bool done = false;
   while (!done) {
     Draw();

@@ -21,7 +21,8 @@ class TextViewer {
   void SetTitle(const Text& title) { title_ = title; }
   void SetWindow(int x1, int y1, int x2, int y2, int frameStyle);
   void SetScrollBars(bool vertical, bool horizontal);
-  // Shows the file until Escape, F10 or the close icon; keys do not pass the key hook.
+  // Shows the file from its first line until Escape, F10 or the close icon;
+  // keys do not pass the key hook.
   void Run();
 
   const std::vector<Text>& lines() const { return lines_; }
