@@ -142,7 +142,7 @@ void TextViewer::Draw() {
   }
 }
 
-bool TextViewer::Click(const MouseEvent& m) {
+bool TextViewer::HandleMouse(const MouseEvent& m) {
   if (m.button == MouseEvent::WheelUp) top_ -= kWheelLines;
   if (m.button == MouseEvent::WheelDown) top_ += kWheelLines;
   if (m.button != MouseEvent::Left) return false;
@@ -175,7 +175,7 @@ void TextViewer::Run() {
     Draw();
     InputEvent ev = ReadInputRaw();
     if (ev.kind == InputEvent::Mouse) {
-      done = Click(ev.mouse);
+      done = HandleMouse(ev.mouse);
     } else if (ev.kind == InputEvent::KeyPress) {
       switch (ev.key) {
         case Key::Esc:

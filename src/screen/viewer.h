@@ -30,7 +30,7 @@ class TextViewer {
  private:
   void Draw();
   // Acts on a mouse event; true when it closes the viewer.
-  bool Click(const MouseEvent& m);
+  bool HandleMouse(const MouseEvent& m);
   int BodyRows() const;
   int BodyCols() const;
   int LastTop() const;   // the top line that shows the end of the file
