@@ -169,11 +169,14 @@ bool TextFileReader::TryOpen(const Text& name, std::size_t bufferSize, bool ctrl
   ctrlZEnds_ = ctrlZEnds;
   atEnd_ = false;
   failed_ = false;
+  tolerant_ = true;
   return true;
 }
 
 void TextFileReader::Open(const Text& name, std::size_t bufferSize, bool ctrlZEnds) {
-  if (!TryOpen(name, bufferSize, ctrlZEnds))
+  bool opened = TryOpen(name, bufferSize, ctrlZEnds);
+  tolerant_ = false;
+  if (!opened)
     FatalIoError(DosErrorFromErrno(errno, IoOp::Open, ResolveName(name)), "open " + name);
 }
 
@@ -183,7 +186,13 @@ bool TextFileReader::Fill() {
   do {
     n = ::read(fd_, buffer_.data(), buffer_.size());
   } while (n < 0 && errno == EINTR);
-  if (n < 0) FatalIoError(DosErrorFromErrno(errno, IoOp::Read, ""), "read " + name_);
+  if (n < 0) {
+    // A file opened with TryOpen reports the failure instead of ending the program.
+    if (!tolerant_) FatalIoError(DosErrorFromErrno(errno, IoOp::Read, ""), "read " + name_);
+    failed_ = true;
+    atEnd_ = true;
+    return false;
+  }
   if (n == 0) {
     atEnd_ = true;
     return false;

@@ -48,6 +48,8 @@ class TextFileReader {
   bool ReadLine(std::string& line, std::size_t maxLength);
   // Closes the file; a failure is fatal.
   void Close();
+  // True when a file opened with TryOpen could not be read to its end.
+  bool Failed() const { return failed_; }
 
  private:
   int ReadByte();  // -1 at the end

@@ -54,6 +54,7 @@ bool TextViewer::Load(const Text& fileName) {
     whole += '\n';
     raw.push_back(std::move(line));
   }
+  if (reader.Failed()) return false;
   reader.Close();
   bool utf8 = IsNonAsciiUtf8(whole);
   lines_.clear();
