@@ -1,0 +1,454 @@
+#include "vterm_harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace nodapex::e2e {
+
+namespace {
+
+long long NowMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (u >> 18));
+    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+// Terminals number their eight colours red, green, yellow, blue...; the PC
+// blue, green, cyan, red...: the same colours with bits 0 and 2 swapped, the
+// bright ones 8 higher in both.
+int PcColour(const VTermColor& c, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
+  if (!VTERM_COLOR_IS_INDEXED(&c) || c.indexed.idx > 15) return -2;
+  int idx = c.indexed.idx;
+  return ((idx & 1) << 2) | (idx & 2) | ((idx & 4) >> 2) | (idx & 8);
+}
+
+}  // namespace
+
+// ---- TempDir ----
+
+TempDir::TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string templ = std::string(base && *base ? base : "/tmp") + "/nodapex-e2e-XXXXXX";
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back('\0');
+  if (mkdtemp(buf.data()) == nullptr) {
+    ADD_FAILURE() << "mkdtemp " << templ << ": " << std::strerror(errno);
+    return;
+  }
+  path_ = buf.data();
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+void TempDir::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(*this / name, std::ios::binary);
+  out << bytes;
+  if (!out) ADD_FAILURE() << "cannot write " << (*this / name);
+}
+
+std::string TempDir::Read(const std::string& name) const {
+  std::ifstream in(*this / name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool TempDir::Exists(const std::string& name) const {
+  std::error_code ec;
+  return std::filesystem::exists(*this / name, ec);
+}
+
+std::string TempDir::List() const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(path_, ec))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& n : names) out += n + "\n";
+  return out;
+}
+
+// ---- TerminalSession ----
+
+struct SessionCallbacks {
+  static int SetTermProp(VTermProp prop, VTermValue* val, void* user) {
+    auto* s = static_cast<TerminalSession*>(user);
+    if (prop == VTERM_PROP_CURSORVISIBLE) s->cursorVisible_ = val->boolean != 0;
+    if (prop == VTERM_PROP_ALTSCREEN) s->altScreen_ = val->boolean != 0;
+    return 1;
+  }
+  static void Output(const char* bytes, size_t len, void* user) {
+    static_cast<TerminalSession*>(user)->WriteToProgram(std::string_view(bytes, len));
+  }
+};
+
+static const VTermScreenCallbacks kScreenCallbacks = {
+    nullptr,                          // damage
+    nullptr,                          // moverect
+    nullptr,                          // movecursor
+    SessionCallbacks::SetTermProp,    // settermprop
+    nullptr,                          // bell
+    nullptr,                          // resize
+    nullptr,                          // sb_pushline
+    nullptr,                          // sb_popline
+};
+
+TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
+    : cols_(options.cols), rows_(options.rows) {
+  if (options.workDir.empty()) {
+    ownDir_ = std::make_unique<TempDir>();
+    dir_ = ownDir_->path();
+  } else {
+    dir_ = options.workDir;
+  }
+  for (const auto& [name, bytes] : options.files) {
+    std::ofstream out(dir_ + "/" + name, std::ios::binary);
+    out << bytes;
+    if (!out) ADD_FAILURE() << "cannot write " << dir_ << "/" << name;
+  }
+
+  vt_ = vterm_new(rows_, cols_);
+  vterm_set_utf8(vt_, 1);
+  vterm_output_set_callback(vt_, SessionCallbacks::Output, this);
+  screen_ = vterm_obtain_screen(vt_);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
+  vterm_screen_reset(screen_, 1);
+
+  // Everything the child needs is built before the fork.
+  std::map<std::string, std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string kv = *e;
+    std::size_t eq = kv.find('=');
+    if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
+  }
+  env.erase("LINES");  // curses would take these over the terminal's real size
+  env.erase("COLUMNS");
+  env["TERM"] = "xterm-256color";
+  env["LANG"] = "C.UTF-8";
+  env["LC_ALL"] = "C.UTF-8";
+  for (const auto& [name, value] : options.env) env[name] = value;
+  std::vector<std::string> envStrings;
+  for (const auto& [name, value] : env) envStrings.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& s : envStrings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argStrings{binary};
+  argStrings.insert(argStrings.end(), options.args.begin(), options.args.end());
+  std::vector<char*> argv;
+  for (std::string& s : argStrings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  struct winsize ws = {};
+  ws.ws_row = static_cast<unsigned short>(rows_);
+  ws.ws_col = static_cast<unsigned short>(cols_);
+  pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+  if (pid_ < 0) {
+    ADD_FAILURE() << "forkpty: " << std::strerror(errno);
+    hungUp_ = exited_ = true;
+    return;
+  }
+  if (pid_ == 0) {
+    if (chdir(dir_.c_str()) != 0) _exit(126);
+    execve(binary.c_str(), argv.data(), envp.data());
+    const char msg[] = "exec failed\n";
+    ssize_t ignored = write(2, msg, sizeof msg - 1);
+    (void)ignored;
+    _exit(127);
+  }
+  // Another session's program must not keep this terminal open.
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+#ifdef SYS_pidfd_open
+  pidFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+  if (pidFd_ >= 0) fcntl(pidFd_, F_SETFD, FD_CLOEXEC);
+#endif
+}
+
+TerminalSession::~TerminalSession() {
+  if (pid_ > 0 && !exited_) {
+    kill(pid_, SIGKILL);
+    int status;
+    waitpid(pid_, &status, 0);
+  }
+  if (master_ >= 0) close(master_);
+  if (pidFd_ >= 0) close(pidFd_);
+  if (vt_) vterm_free(vt_);
+}
+
+void TerminalSession::WriteToProgram(std::string_view bytes) {
+  while (!bytes.empty() && master_ >= 0) {
+    ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      // The program is not reading; read its output meanwhile so neither side blocks.
+      struct pollfd p = {master_, POLLOUT, 0};
+      if (poll(&p, 1, 1000) <= 0) break;
+      ReadOutput(0);
+    } else {
+      break;
+    }
+  }
+}
+
+void TerminalSession::SendKeys(std::string_view bytes) { WriteToProgram(bytes); }
+
+void TerminalSession::SendKey(PcKey key) {
+  VTermKey k = VTERM_KEY_NONE;
+  VTermModifier mod = VTERM_MOD_NONE;
+  switch (key) {
+    case PcKey::Enter: k = VTERM_KEY_ENTER; break;
+    case PcKey::Escape: k = VTERM_KEY_ESCAPE; break;
+    case PcKey::Tab: k = VTERM_KEY_TAB; break;
+    case PcKey::ShiftTab: k = VTERM_KEY_TAB; mod = VTERM_MOD_SHIFT; break;
+    case PcKey::Backspace: k = VTERM_KEY_BACKSPACE; break;
+    case PcKey::Up: k = VTERM_KEY_UP; break;
+    case PcKey::Down: k = VTERM_KEY_DOWN; break;
+    case PcKey::Left: k = VTERM_KEY_LEFT; break;
+    case PcKey::Right: k = VTERM_KEY_RIGHT; break;
+    case PcKey::Home: k = VTERM_KEY_HOME; break;
+    case PcKey::End: k = VTERM_KEY_END; break;
+    case PcKey::PgUp: k = VTERM_KEY_PAGEUP; break;
+    case PcKey::PgDn: k = VTERM_KEY_PAGEDOWN; break;
+    case PcKey::Ins: k = VTERM_KEY_INS; break;
+    case PcKey::Del: k = VTERM_KEY_DEL; break;
+    default:
+      k = static_cast<VTermKey>(VTERM_KEY_FUNCTION(1 + static_cast<int>(key) - static_cast<int>(PcKey::F1)));
+      break;
+  }
+  vterm_keyboard_key(vt_, k, mod);
+}
+
+void TerminalSession::SendAlt(char letter) {
+  vterm_keyboard_unichar(vt_, static_cast<unsigned char>(letter), VTERM_MOD_ALT);
+}
+
+void TerminalSession::Click(int col, int row, int button) {
+  vterm_mouse_move(vt_, row - 1, col - 1, VTERM_MOD_NONE);
+  vterm_mouse_button(vt_, button, true, VTERM_MOD_NONE);
+  if (button < 4) vterm_mouse_button(vt_, button, false, VTERM_MOD_NONE);
+}
+
+void TerminalSession::Resize(int cols, int rows) {
+  cols_ = cols;
+  rows_ = rows;
+  vterm_set_size(vt_, rows, cols);
+  struct winsize ws = {};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &ws);  // the kernel sends SIGWINCH
+}
+
+bool TerminalSession::ReadOutput(int timeoutMs) {
+  struct pollfd p[2];
+  int n = 0;
+  if (!hungUp_) p[n++] = {master_, POLLIN, 0};
+  if (pidFd_ >= 0 && !exited_) p[n++] = {pidFd_, POLLIN, 0};
+  if (n == 0) {
+    // Nothing to wait on: look again shortly.
+    poll(nullptr, 0, std::min(timeoutMs, 10));
+    return false;
+  }
+  if (poll(p, static_cast<nfds_t>(n), timeoutMs) <= 0 || hungUp_) return false;
+  if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR))) return false;
+  bool got = false;
+  char buf[8192];
+  while (true) {
+    ssize_t r = read(master_, buf, sizeof buf);
+    if (r > 0) {
+      vterm_input_write(vt_, buf, static_cast<std::size_t>(r));
+      got = true;
+    } else if (r < 0 && errno == EINTR) {
+      continue;
+    } else {
+      // EIO (or end of file): nothing has the terminal open any more.
+      if (r == 0 || errno != EAGAIN) hungUp_ = true;
+      break;
+    }
+  }
+  return got;
+}
+
+void TerminalSession::Pump() {
+  while (ReadOutput(0)) {
+  }
+}
+
+bool TerminalSession::Reap() {
+  if (exited_) return true;
+  if (pid_ <= 0) return false;
+  int status;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+  exited_ = true;
+  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return true;
+}
+
+bool TerminalSession::WaitFor(const std::function<bool()>& condition, const std::string& what,
+                              int timeoutMs) {
+  long long deadline = NowMs() + timeoutMs;
+  Pump();
+  while (true) {
+    if (condition()) {
+      // The rest of a frame written at once still counts.
+      Pump();
+      if (condition()) return true;
+    }
+    if (hungUp_) {
+      ADD_FAILURE() << "the program ended before: " << what << "\n" << Dump();
+      return false;
+    }
+    long long left = deadline - NowMs();
+    if (left <= 0) {
+      ADD_FAILURE() << "timed out after " << timeoutMs << " ms waiting for: " << what << "\n" << Dump();
+      return false;
+    }
+    ReadOutput(static_cast<int>(left));
+  }
+}
+
+bool TerminalSession::WaitForText(int row, const std::string& text, int timeoutMs) {
+  return WaitFor([&] { return Row(row).find(text) != std::string::npos; },
+                 "\"" + text + "\" on row " + std::to_string(row), timeoutMs);
+}
+
+bool TerminalSession::WaitForScreenText(const std::string& text, int timeoutMs) {
+  return WaitFor([&] { return ScreenContains(text); }, "\"" + text + "\" on the screen", timeoutMs);
+}
+
+int TerminalSession::WaitExit(int timeoutMs) {
+  long long deadline = NowMs() + timeoutMs;
+  while (true) {
+    Pump();
+    if (Reap()) {
+      Pump();
+      return exitCode_;
+    }
+    long long left = deadline - NowMs();
+    if (left <= 0) {
+      ADD_FAILURE() << "the program still runs after " << timeoutMs << " ms\n" << Dump();
+      return -1;
+    }
+    ReadOutput(static_cast<int>(left));
+  }
+}
+
+std::string TerminalSession::CellText(int col, int row) const {
+  if (col < 1 || col > cols_ || row < 1 || row > rows_) return "";
+  VTermScreenCell cell;
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
+  if (cell.chars[0] == 0) return " ";
+  std::string out;
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) AppendUtf8(out, cell.chars[i]);
+  return out;
+}
+
+std::string TerminalSession::Row(int row) const {
+  std::string out;
+  for (int c = 1; c <= cols_; ++c) out += CellText(c, row);
+  return out;
+}
+
+bool TerminalSession::ScreenContains(const std::string& text) const {
+  for (int r = 1; r <= rows_; ++r)
+    if (Row(r).find(text) != std::string::npos) return true;
+  return false;
+}
+
+int TerminalSession::Fg(int col, int row) const {
+  VTermScreenCell cell;
+  if (col < 1 || col > cols_ || row < 1 || row > rows_) return -2;
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
+  return PcColour(cell.fg, true);
+}
+
+int TerminalSession::Bg(int col, int row) const {
+  VTermScreenCell cell;
+  if (col < 1 || col > cols_ || row < 1 || row > rows_) return -2;
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
+  return PcColour(cell.bg, false);
+}
+
+bool TerminalSession::Bold(int col, int row) const {
+  VTermScreenCell cell;
+  if (col < 1 || col > cols_ || row < 1 || row > rows_) return false;
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
+  return cell.attrs.bold;
+}
+
+bool TerminalSession::Reverse(int col, int row) const {
+  VTermScreenCell cell;
+  if (col < 1 || col > cols_ || row < 1 || row > rows_) return false;
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
+  return cell.attrs.reverse;
+}
+
+int TerminalSession::CursorCol() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.col + 1;
+}
+
+int TerminalSession::CursorRow() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.row + 1;
+}
+
+std::string TerminalSession::Dump() const {
+  std::ostringstream out;
+  out << "screen " << cols_ << " x " << rows_ << (altScreen_ ? ", alternate" : "") << ":\n";
+  for (int r = 1; r <= rows_; ++r) {
+    out << (r < 10 ? " " : "") << r << "|" << Row(r) << "|\n";
+  }
+  out << "cursor at column " << CursorCol() << ", row " << CursorRow()
+      << (cursorVisible_ ? ", visible" : ", hidden") << "\n";
+  return out.str();
+}
+
+}  // namespace nodapex::e2e

@@ -1,0 +1,145 @@
+// End-to-end tests: a program run in a pseudo-terminal whose output goes
+// through libvterm, so a test reads the screen as a terminal would show it.
+//
+//   TerminalSession s(TOOLKIT_DEMO_BINARY);
+//   ASSERT_TRUE(s.WaitForText(25, "Toolkit demo"));
+//   s.SendKey(PcKey::F10);
+//   ASSERT_TRUE(s.WaitForText(11, "KEY 1 4400"));
+//   EXPECT_EQ(s.Fg(20, 6), 14);
+//
+// Columns and rows count from 1, as on the program's own screen. Nothing here
+// sleeps: every wait polls the pseudo-terminal until a condition holds, and
+// fails with a dump of the screen when it does not within the timeout.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace nodapex::e2e {
+
+// A fresh directory, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+  // The names in the directory, sorted, hidden ones included, one a line.
+  std::string List() const;
+
+ private:
+  std::string path_;
+};
+
+struct RunOptions {
+  std::vector<std::string> args;
+  // Where the program runs; empty: a fresh temporary directory of the session's.
+  std::string workDir;
+  // Files put into a fresh directory before the program starts: name, bytes.
+  std::vector<std::pair<std::string, std::string>> files;
+  // Set for the program, over TERM=xterm-256color, LANG=LC_ALL=C.UTF-8.
+  std::vector<std::pair<std::string, std::string>> env;
+  int cols = 80, rows = 25;
+};
+
+// Keys as an xterm sends them, in the keypad and cursor modes the program set.
+enum class PcKey {
+  Enter, Escape, Tab, ShiftTab, Backspace,
+  Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+};
+
+class TerminalSession {
+ public:
+  explicit TerminalSession(const std::string& binary, RunOptions options = {});
+  // Kills the program if it still runs.
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // The directory the program runs in.
+  const std::string& Dir() const { return dir_; }
+
+  // Input. An Escape is told from Alt with a letter only by the pause behind
+  // it: wait for what it does before sending the next key.
+  void SendKeys(std::string_view bytes);
+  void SendText(std::string_view utf8) { SendKeys(utf8); }
+  void SendKey(PcKey key);
+  void SendAlt(char letter);
+  // A press and release of a mouse button (1 left, 2 middle, 3 right, 4 and 5
+  // the wheel) at a terminal position, in the encoding the program asked for.
+  void Click(int col, int row, int button = 1);
+  // Changes the terminal's size; the program gets SIGWINCH.
+  void Resize(int cols, int rows);
+
+  // Reads output until `condition` holds; false (and a test failure naming
+  // `what`, with the screen) when the timeout passes or the program ends first.
+  bool WaitFor(const std::function<bool()>& condition, const std::string& what,
+               int timeoutMs = 3000);
+  // Waits until row `row` contains `text` (UTF-8).
+  bool WaitForText(int row, const std::string& text, int timeoutMs = 3000);
+  // Waits until some row contains `text`.
+  bool WaitForScreenText(const std::string& text, int timeoutMs = 3000);
+  // Reads what output there is, without waiting.
+  void Pump();
+
+  // The screen as the terminal shows it.
+  int Cols() const { return cols_; }
+  int Rows() const { return rows_; }
+  std::string CellText(int col, int row) const;  // UTF-8; a blank for an empty cell
+  std::string Row(int row) const;
+  bool ScreenContains(const std::string& text) const;
+  // Colours as PC colour numbers (0 black, 1 blue, 4 red, 14 yellow...), when
+  // the program used the terminal's sixteen indexed colours; -1 for the
+  // terminal's default colour, -2 for any other.
+  int Fg(int col, int row) const;
+  int Bg(int col, int row) const;
+  bool Bold(int col, int row) const;
+  bool Reverse(int col, int row) const;
+  int CursorCol() const;
+  int CursorRow() const;
+  bool CursorVisible() const { return cursorVisible_; }
+  bool AltScreen() const { return altScreen_; }
+  // The screen, numbered rows, and the cursor, for failure messages.
+  std::string Dump() const;
+
+  // Waits for the program to end: its exit code, 128 + the signal that ended
+  // it, or -1 (and a test failure) when it still runs after the timeout.
+  int WaitExit(int timeoutMs = 3000);
+  bool Exited() const { return exited_; }
+
+ private:
+  friend struct SessionCallbacks;
+  bool ReadOutput(int timeoutMs);  // false when nothing came
+  bool Reap();
+  void WriteToProgram(std::string_view bytes);
+
+  std::unique_ptr<TempDir> ownDir_;
+  std::string dir_;
+  int master_ = -1;
+  int pid_ = -1;
+  int pidFd_ = -1;
+  bool hungUp_ = false;
+  bool exited_ = false;
+  int exitCode_ = -1;
+  int cols_, rows_;
+  bool cursorVisible_ = true;
+  bool altScreen_ = false;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+};
+
+}  // namespace nodapex::e2e
