@@ -2,6 +2,7 @@
 // terminal, and the terminal's keys must arrive as PC key codes.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <functional>
 #include <string>
@@ -147,6 +148,27 @@ TEST(ToolkitDemoE2e, CentresInALargerTerminalAndAsksForRoomInASmallerOne) {
   ASSERT_TRUE(s.WaitForText(11, "KEY 1 4400"));
   s.SendKeys("q");
   EXPECT_EQ(s.WaitExit(), 0);
+}
+
+TEST(ToolkitDemoE2e, InterruptAndTerminateGiveTheTerminalBack) {
+  struct Case {
+    const char* name;
+    std::function<void(TerminalSession&)> send;
+    int exitCode;
+  } const cases[] = {
+      {"Ctrl-C", [](TerminalSession& s) { s.SendKeys("\x03"); }, 128 + SIGINT},
+      {"SIGTERM", [](TerminalSession& s) { s.Signal(SIGTERM); }, 128 + SIGTERM},
+      {"SIGHUP", [](TerminalSession& s) { s.Signal(SIGHUP); }, 128 + SIGHUP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalSession s(TOOLKIT_DEMO_BINARY);
+    ASSERT_TRUE(WaitForDemo(s));
+    c.send(s);
+    EXPECT_EQ(s.WaitExit(), c.exitCode);
+    EXPECT_TRUE(s.CursorVisible());
+    EXPECT_FALSE(s.AltScreen());
+  }
 }
 
 // Terminals with fewer means: eight colours (bright as bold), none (reverse

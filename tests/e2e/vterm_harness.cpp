@@ -284,18 +284,29 @@ void TerminalSession::Resize(int cols, int rows) {
   if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &ws);  // the kernel sends SIGWINCH
 }
 
+void TerminalSession::Signal(int sig) {
+  if (pid_ > 0 && !exited_) kill(pid_, sig);
+}
+
 bool TerminalSession::ReadOutput(int timeoutMs) {
   struct pollfd p[2];
-  int n = 0;
-  if (!hungUp_) p[n++] = {master_, POLLIN, 0};
-  if (pidFd_ >= 0 && !exited_) p[n++] = {pidFd_, POLLIN, 0};
+  int n = 0, pty = -1, pid = -1;
+  if (!hungUp_) {
+    pty = n;
+    p[n++] = {master_, POLLIN, 0};
+  }
+  if (pidFd_ >= 0 && !exited_) {
+    pid = n;
+    p[n++] = {pidFd_, POLLIN, 0};
+  }
   if (n == 0) {
     // Nothing to wait on: look again shortly.
     poll(nullptr, 0, std::min(timeoutMs, 10));
     return false;
   }
-  if (poll(p, static_cast<nfds_t>(n), timeoutMs) <= 0 || hungUp_) return false;
-  if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR))) return false;
+  if (poll(p, static_cast<nfds_t>(n), timeoutMs) <= 0) return false;
+  if (pid >= 0 && p[pid].revents) Reap();  // the program has ended; its pid stops waking us
+  if (pty < 0 || !(p[pty].revents & (POLLIN | POLLHUP | POLLERR))) return false;
   bool got = false;
   char buf[8192];
   while (true) {

@@ -84,6 +84,8 @@ class TerminalSession {
   void Click(int col, int row, int button = 1);
   // Changes the terminal's size; the program gets SIGWINCH.
   void Resize(int cols, int rows);
+  // Sends a signal to the program.
+  void Signal(int sig);
 
   // Reads output until `condition` holds; false (and a test failure naming
   // `what`, with the screen) when the timeout passes or the program ends first.
