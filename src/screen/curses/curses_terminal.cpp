@@ -137,7 +137,7 @@ CursesTerminal::CursesTerminal() {
     std::exit(1);
   }
   set_term(screen);
-  cbreak();  // Ctrl-C stays an interrupt, which restores the terminal and ends
+  cbreak();  // not raw: Ctrl-C stays an interrupt, which restores the terminal and ends the program
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
