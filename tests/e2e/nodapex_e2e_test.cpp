@@ -1,0 +1,181 @@
+// The real program on a pseudo-terminal: what a user sees and the files it writes.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "vterm_harness.h"
+
+namespace nodapex::e2e {
+namespace {
+
+const char* const kTitle = "Nodapex v3.26 Node Number Request & Update Utility";
+
+bool WaitForModeMenu(TerminalSession& s) {
+  return s.WaitForScreenText("Update your Current Nodelist Entry") &&
+         s.WaitFor([&] { return !s.CursorVisible(); }, "the menu hides the cursor");
+}
+
+bool WaitForForm(TerminalSession& s) {
+  return s.WaitForText(8, " BBS Name") &&
+         s.WaitFor([&] { return s.CursorRow() == 8 && s.CursorCol() == 23; },
+                   "the cursor in the first field");
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+TEST(NodapexE2e, TitleFrameCellForCell) {
+  TerminalSession s(NODAPEX_BINARY);
+  ASSERT_TRUE(WaitForModeMenu(s));
+  EXPECT_EQ(s.CellText(1, 1), "┌");
+  EXPECT_EQ(s.CellText(80, 4), "┘");
+  EXPECT_EQ(s.Fg(1, 1), 15);
+  EXPECT_EQ(s.Bg(1, 1), 1);
+  struct Block { int col, fg, bg; };
+  for (Block b : {Block{3, 2, 2}, {4, 15, 7}, {5, 12, 4}, {76, 2, 2}, {77, 15, 7}, {78, 12, 4}}) {
+    EXPECT_EQ(s.CellText(b.col, 2), "█") << b.col;
+    EXPECT_EQ(s.Fg(b.col, 2), b.fg) << b.col;
+    EXPECT_EQ(s.Bg(b.col, 2), b.bg) << b.col;
+  }
+  int start = 40 - static_cast<int>(std::string(kTitle).size()) / 2;
+  EXPECT_EQ(s.CellText(start, 2), "N");
+  EXPECT_EQ(s.CellText(start - 1, 2), " ");
+  EXPECT_EQ(s.Fg(start, 2), 14);
+  EXPECT_EQ(s.Bg(start, 2), 1);
+  EXPECT_NE(s.Row(2).find(kTitle), std::string::npos);
+  EXPECT_NE(s.Row(3).find("Copyright"), std::string::npos);
+  EXPECT_EQ(s.Fg(1, 5), 7);  // the background pattern
+  EXPECT_EQ(s.CellText(1, 5), "▒");
+  EXPECT_EQ(s.Bg(1, 25), 7);  // the empty prompt bar
+}
+
+TEST(NodapexE2e, YepQuitsAndGivesTheTerminalBack) {
+  TerminalSession s(NODAPEX_BINARY);
+  ASSERT_TRUE(WaitForModeMenu(s));
+  s.SendKey(PcKey::Escape);
+  ASSERT_TRUE(s.WaitForScreenText("Quit, Are you Sure ?"));
+  EXPECT_NE(s.Dump().find("Opps, nevermind"), std::string::npos);
+  EXPECT_EQ(s.Fg(1, 5), 4);  // the whole screen in red on light grey
+  EXPECT_EQ(s.Bg(1, 5), 7);
+  EXPECT_EQ(s.Fg(20, 2), 4);
+  s.SendKeys("Y");
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_TRUE(s.CursorVisible());
+  EXPECT_FALSE(s.AltScreen());
+}
+
+TEST(NodapexE2e, NevermindThenTheSameEscapeEndsTheMenu) {
+  RunOptions withIntro;
+  withIntro.files = {{"Intro.txt", "Welcome to the net\r\n"}};
+  TerminalSession s(NODAPEX_BINARY, withIntro);
+  ASSERT_TRUE(WaitForModeMenu(s));
+  s.SendKey(PcKey::Escape);
+  ASSERT_TRUE(s.WaitForScreenText("Quit, Are you Sure ?"));
+  s.SendKeys("o");
+  // The menu ends without a choice: an update without the address, no intro.
+  ASSERT_TRUE(WaitForForm(s));
+  EXPECT_FALSE(s.ScreenContains("Welcome to the net"));
+  EXPECT_FALSE(s.ScreenContains("Quit, Are you Sure"));
+}
+
+TEST(NodapexE2e, EscapeInsideTheConfirmationClosesIt) {
+  TerminalSession s(NODAPEX_BINARY);
+  ASSERT_TRUE(WaitForModeMenu(s));
+  s.SendKey(PcKey::Escape);
+  ASSERT_TRUE(s.WaitForScreenText("Quit, Are you Sure ?"));
+  s.SendKey(PcKey::Escape);
+  ASSERT_TRUE(WaitForForm(s));
+  EXPECT_FALSE(s.ScreenContains("Quit, Are you Sure"));
+  EXPECT_EQ(s.Fg(1, 5), 7);
+  EXPECT_EQ(s.Bg(1, 5), 0);
+}
+
+TEST(NodapexE2e, IntroShownInANewApplicationOnly) {
+  RunOptions withIntro;
+  withIntro.files = {{"INTRO.TXT", "Welcome to the net\r\nSecond line\r\n"}};
+  {
+    TerminalSession s(NODAPEX_BINARY, withIntro);
+    ASSERT_TRUE(WaitForModeMenu(s));
+    s.SendKeys("A");
+    ASSERT_TRUE(s.WaitForText(2, "Welcome to the net"));
+    EXPECT_NE(s.Row(1).find("INTRO.TXT"), std::string::npos);
+    EXPECT_EQ(s.Fg(1, 1), 14);  // frame 30: yellow on blue
+    EXPECT_EQ(s.Bg(1, 1), 1);
+    EXPECT_EQ(s.Fg(2, 2), 15);  // body 31: white on blue
+    s.SendKey(PcKey::Escape);
+    ASSERT_TRUE(WaitForForm(s));
+    EXPECT_NE(s.Row(2).find(kTitle), std::string::npos);  // drawn again
+  }
+  {
+    TerminalSession s(NODAPEX_BINARY, withIntro);
+    ASSERT_TRUE(WaitForModeMenu(s));
+    s.SendKeys("u");
+    ASSERT_TRUE(WaitForForm(s));
+    EXPECT_FALSE(s.ScreenContains("Welcome to the net"));
+  }
+}
+
+TEST(NodapexE2e, PatchedSettingsShowInTheTitle) {
+  TempDir dir;
+  std::string original = ReadBytes(NODAPEX_BINARY);
+  // The block: its signature, then the network name as delivered.
+  const std::string block = std::string("Nodapex Settings") + '\x0d' + "Nodapex v3.26";
+  std::size_t at = original.find(block);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(original.find(block, at + 1), std::string::npos);
+  std::string patched = original;
+  const std::string name = "Metro Net";
+  patched[at + 16] = static_cast<char>(name.size());
+  patched.replace(at + 17, name.size(), name);
+  std::string copy = dir / "nodapex";
+  dir.Write("nodapex", patched);
+  chmod(copy.c_str(), 0755);
+
+  TerminalSession s(copy);
+  ASSERT_TRUE(s.WaitForText(2, "Metro Net Node Number Request & Update Utility"));
+  EXPECT_EQ(ReadBytes(copy).size(), original.size());
+  for (std::size_t i = 0; i < original.size(); ++i)
+    if (original[i] != patched[i]) {
+      ASSERT_TRUE(i >= at && i < at + 16 + 256 * 3 + 1) << i;
+    }
+}
+
+TEST(NodapexE2e, WholeNewApplication) {
+  TerminalSession s(NODAPEX_BINARY);
+  ASSERT_TRUE(WaitForModeMenu(s));
+  s.SendKeys("a");
+  ASSERT_TRUE(WaitForForm(s));
+  s.SendKeys("Some BBS\rJohn Smith\r01/01/1960\r214-555-1234214-555-4321\rDallas\rtx75201");
+  s.SendKey(PcKey::Up);  // stores the zip code
+  ASSERT_TRUE(s.WaitFor([&] { return s.CursorRow() == 15; }, "the cursor in the state field"));
+  s.SendKey(PcKey::F10);
+  ASSERT_TRUE(s.WaitForText(25, "Please choose your modem type/model"));
+  for (int i = 1; i < 10; ++i) s.SendKey(PcKey::Down);
+  s.SendKey(PcKey::Enter);
+  ASSERT_TRUE(s.WaitForText(25, "Choose the correct Mailer!"));
+  s.SendKey(PcKey::Down);
+  s.SendKey(PcKey::Enter);
+  ASSERT_TRUE(s.WaitForText(14, "What Mail Tosser are you using"));
+  s.SendKeys("Fmail\r");
+  ASSERT_TRUE(s.WaitForText(13, "What is your Mailer/Frontend Name and Version"));
+  EXPECT_NE(s.Row(14).find("FrontDoor  2.01"), std::string::npos);
+  s.SendKeys("\r");
+  ASSERT_TRUE(s.WaitForScreenText("continues mail (CM)"));
+  s.SendKeys("Y");
+  ASSERT_TRUE(s.WaitForScreenText("Is there a BBS attached to the Mailer"));
+  s.SendKeys("N");
+  ASSERT_TRUE(s.WaitForText(7, "A file Smith.App has been created in"));
+  EXPECT_NE(s.Row(12).find("application for a Node Number."), std::string::npos);
+  EXPECT_EQ(ReadBytes(s.Dir() + "/Smith.App"), ReadBytes(TEST_DATA_DIR "/new_application.App"));
+  s.SendKeys(" ");
+  EXPECT_EQ(s.WaitExit(), 0);
+}
+
+}  // namespace
+}  // namespace nodapex::e2e
