@@ -1,6 +1,7 @@
 // The real program on a pseudo-terminal: what a user sees and the files it writes.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -94,6 +95,49 @@ TEST(NodapexE2e, EscapeInsideTheConfirmationClosesIt) {
   EXPECT_FALSE(s.ScreenContains("Quit, Are you Sure"));
   EXPECT_EQ(s.Fg(1, 5), 7);
   EXPECT_EQ(s.Bg(1, 5), 0);
+}
+
+// The screen as text and colours, to compare before and after.
+std::string Snapshot(const TerminalSession& s) {
+  std::string out;
+  for (int r = 1; r <= 25; ++r) {
+    out += s.Row(r) + "\n";
+    for (int c = 1; c <= 80; ++c) out += static_cast<char>('A' + s.Fg(c, r) + 2) ;
+    for (int c = 1; c <= 80; ++c) out += static_cast<char>('A' + s.Bg(c, r) + 2);
+    out += "\n";
+  }
+  return out;
+}
+
+TEST(NodapexE2e, NevermindInTheModemListGivesBackTheExactScreen) {
+  TerminalSession s(NODAPEX_BINARY);
+  ASSERT_TRUE(WaitForModeMenu(s));
+  s.SendKeys("a");
+  ASSERT_TRUE(WaitForForm(s));
+  s.SendKeys("Some BBS\rJohn Smith\r01/01/1960\r214-555-1234214-555-4321\rDallas\rtx75201");
+  s.SendKey(PcKey::Up);
+  ASSERT_TRUE(s.WaitFor([&] { return s.CursorRow() == 15; }, "the cursor in the state field"));
+  s.SendKey(PcKey::F10);
+  ASSERT_TRUE(s.WaitForText(25, "Please choose your modem type/model"));
+  s.SendKey(PcKey::Down);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Bg(8, 8) == 4; }, "the second entry highlighted"));
+  std::string before = Snapshot(s);
+  s.SendKey(PcKey::Escape);
+  ASSERT_TRUE(s.WaitForScreenText("Quit, Are you Sure ?"));
+  s.SendKeys("O");
+  ASSERT_TRUE(s.WaitFor([&] { return !s.ScreenContains("Quit, Are you Sure"); }, "the list back"));
+  EXPECT_EQ(Snapshot(s), before);
+  s.SendKey(PcKey::Enter);  // the list goes on with the same entry
+  ASSERT_TRUE(s.WaitForText(25, "Choose the correct Mailer!"));
+}
+
+TEST(NodapexE2e, TerminateSignalRestoresTheTerminal) {
+  TerminalSession s(NODAPEX_BINARY);
+  ASSERT_TRUE(WaitForModeMenu(s));
+  s.Signal(SIGTERM);
+  EXPECT_EQ(s.WaitExit(), 128 + SIGTERM);
+  EXPECT_TRUE(s.CursorVisible());
+  EXPECT_FALSE(s.AltScreen());
 }
 
 TEST(NodapexE2e, IntroShownInANewApplicationOnly) {
