@@ -16,8 +16,10 @@ namespace {
 const char* const kTitle = "Nodapex v3.26 Node Number Request & Update Utility";
 
 bool WaitForModeMenu(TerminalSession& s) {
+  // The bar on row 25 is the last part of the screen to arrive.
   return s.WaitForScreenText("Update your Current Nodelist Entry") &&
-         s.WaitFor([&] { return !s.CursorVisible(); }, "the menu hides the cursor");
+         s.WaitFor([&] { return !s.CursorVisible() && s.Bg(80, 25) == 7; },
+                   "the whole menu screen");
 }
 
 bool WaitForForm(TerminalSession& s) {
@@ -61,6 +63,7 @@ TEST(NodapexE2e, YepQuitsAndGivesTheTerminalBack) {
   ASSERT_TRUE(WaitForModeMenu(s));
   s.SendKey(PcKey::Escape);
   ASSERT_TRUE(s.WaitForScreenText("Quit, Are you Sure ?"));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Fg(80, 25) == 4; }, "the whole screen recoloured"));
   EXPECT_NE(s.Dump().find("Opps, nevermind"), std::string::npos);
   EXPECT_EQ(s.Fg(1, 5), 4);  // the whole screen in red on light grey
   EXPECT_EQ(s.Bg(1, 5), 7);
@@ -97,16 +100,16 @@ TEST(NodapexE2e, EscapeInsideTheConfirmationClosesIt) {
   EXPECT_EQ(s.Bg(1, 5), 0);
 }
 
-// The screen as text and colours, to compare before and after.
-std::string Snapshot(const TerminalSession& s) {
-  std::string out;
+// Each row's text, then its colours, to compare before and after.
+std::vector<std::string> Snapshot(const TerminalSession& s) {
+  std::vector<std::string> rows;
   for (int r = 1; r <= 25; ++r) {
-    out += s.Row(r) + "\n";
-    for (int c = 1; c <= 80; ++c) out += static_cast<char>('A' + s.Fg(c, r) + 2) ;
-    for (int c = 1; c <= 80; ++c) out += static_cast<char>('A' + s.Bg(c, r) + 2);
-    out += "\n";
+    std::string colours;
+    for (int c = 1; c <= 80; ++c)
+      colours += std::to_string(s.Fg(c, r)) + "/" + std::to_string(s.Bg(c, r)) + " ";
+    rows.push_back(s.Row(r) + "\n" + colours);
   }
-  return out;
+  return rows;
 }
 
 TEST(NodapexE2e, NevermindInTheModemListGivesBackTheExactScreen) {
@@ -121,12 +124,14 @@ TEST(NodapexE2e, NevermindInTheModemListGivesBackTheExactScreen) {
   ASSERT_TRUE(s.WaitForText(25, "Please choose your modem type/model"));
   s.SendKey(PcKey::Down);
   ASSERT_TRUE(s.WaitFor([&] { return s.Bg(8, 8) == 4; }, "the second entry highlighted"));
-  std::string before = Snapshot(s);
+  std::vector<std::string> before = Snapshot(s);
   s.SendKey(PcKey::Escape);
   ASSERT_TRUE(s.WaitForScreenText("Quit, Are you Sure ?"));
   s.SendKeys("O");
-  ASSERT_TRUE(s.WaitFor([&] { return !s.ScreenContains("Quit, Are you Sure"); }, "the list back"));
-  EXPECT_EQ(Snapshot(s), before);
+  // The screen may arrive in pieces: wait for all of it.
+  s.WaitFor([&] { return Snapshot(s) == before; }, "the list back as it was");
+  std::vector<std::string> after = Snapshot(s);
+  for (int r = 0; r < 25; ++r) EXPECT_EQ(after[r], before[r]) << "row " << r + 1;
   s.SendKey(PcKey::Enter);  // the list goes on with the same entry
   ASSERT_TRUE(s.WaitForText(25, "Choose the correct Mailer!"));
 }
