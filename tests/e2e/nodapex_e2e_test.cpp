@@ -36,6 +36,11 @@ std::string ReadBytes(const std::string& path) {
 TEST(NodapexE2e, TitleFrameCellForCell) {
   TerminalSession s(NODAPEX_BINARY);
   ASSERT_TRUE(WaitForModeMenu(s));
+  // Output may arrive in any order of rows: wait for the parts checked.
+  s.WaitFor([&] { return s.Row(2).find(kTitle) != std::string::npos && s.Bg(1, 25) == 7 &&
+                         s.Fg(78, 2) == 12 && s.CellText(1, 5) == "▒" &&
+                         s.Row(3).find("Copyright") != std::string::npos; },
+            "the title frame");
   EXPECT_EQ(s.CellText(1, 1), "┌");
   EXPECT_EQ(s.CellText(80, 4), "┘");
   EXPECT_EQ(s.Fg(1, 1), 15);
@@ -63,8 +68,10 @@ TEST(NodapexE2e, YepQuitsAndGivesTheTerminalBack) {
   ASSERT_TRUE(WaitForModeMenu(s));
   s.SendKey(PcKey::Escape);
   ASSERT_TRUE(s.WaitForScreenText("Quit, Are you Sure ?"));
-  ASSERT_TRUE(s.WaitFor([&] { return s.Fg(80, 25) == 4; }, "the whole screen recoloured"));
-  EXPECT_NE(s.Dump().find("Opps, nevermind"), std::string::npos);
+  ASSERT_TRUE(s.WaitFor(
+      [&] { return s.Fg(80, 25) == 4 && s.Fg(1, 5) == 4 && s.Fg(20, 2) == 4 &&
+                   s.ScreenContains("Opps, nevermind"); },
+      "the whole screen recoloured under the menu"));
   EXPECT_EQ(s.Fg(1, 5), 4);  // the whole screen in red on light grey
   EXPECT_EQ(s.Bg(1, 5), 7);
   EXPECT_EQ(s.Fg(20, 2), 4);
@@ -95,9 +102,8 @@ TEST(NodapexE2e, EscapeInsideTheConfirmationClosesIt) {
   ASSERT_TRUE(s.WaitForScreenText("Quit, Are you Sure ?"));
   s.SendKey(PcKey::Escape);
   ASSERT_TRUE(WaitForForm(s));
+  EXPECT_TRUE(s.WaitFor([&] { return s.Fg(1, 5) == 7 && s.Bg(1, 5) == 0; }, "colours back"));
   EXPECT_FALSE(s.ScreenContains("Quit, Are you Sure"));
-  EXPECT_EQ(s.Fg(1, 5), 7);
-  EXPECT_EQ(s.Bg(1, 5), 0);
 }
 
 // Each row's text, then its colours, to compare before and after.
@@ -153,13 +159,14 @@ TEST(NodapexE2e, IntroShownInANewApplicationOnly) {
     ASSERT_TRUE(WaitForModeMenu(s));
     s.SendKeys("A");
     ASSERT_TRUE(s.WaitForText(2, "Welcome to the net"));
-    EXPECT_NE(s.Row(1).find("INTRO.TXT"), std::string::npos);
+    ASSERT_TRUE(s.WaitForText(1, "INTRO.TXT"));
+    s.WaitFor([&] { return s.Fg(1, 1) == 14 && s.Fg(2, 2) == 15; }, "the viewer's colours");
     EXPECT_EQ(s.Fg(1, 1), 14);  // frame 30: yellow on blue
     EXPECT_EQ(s.Bg(1, 1), 1);
     EXPECT_EQ(s.Fg(2, 2), 15);  // body 31: white on blue
     s.SendKey(PcKey::Escape);
     ASSERT_TRUE(WaitForForm(s));
-    EXPECT_NE(s.Row(2).find(kTitle), std::string::npos);  // drawn again
+    EXPECT_TRUE(s.WaitForText(2, kTitle));  // drawn again
   }
   {
     TerminalSession s(NODAPEX_BINARY, withIntro);
@@ -213,14 +220,14 @@ TEST(NodapexE2e, WholeNewApplication) {
   ASSERT_TRUE(s.WaitForText(14, "What Mail Tosser are you using"));
   s.SendKeys("Fmail\r");
   ASSERT_TRUE(s.WaitForText(13, "What is your Mailer/Frontend Name and Version"));
-  EXPECT_NE(s.Row(14).find("FrontDoor  2.01"), std::string::npos);
+  EXPECT_TRUE(s.WaitForText(14, "FrontDoor  2.01"));
   s.SendKeys("\r");
   ASSERT_TRUE(s.WaitForScreenText("continues mail (CM)"));
   s.SendKeys("Y");
   ASSERT_TRUE(s.WaitForScreenText("Is there a BBS attached to the Mailer"));
   s.SendKeys("N");
   ASSERT_TRUE(s.WaitForText(7, "A file Smith.App has been created in"));
-  EXPECT_NE(s.Row(12).find("application for a Node Number."), std::string::npos);
+  EXPECT_TRUE(s.WaitForText(12, "application for a Node Number."));
   EXPECT_EQ(ReadBytes(s.Dir() + "/Smith.App"), ReadBytes(TEST_DATA_DIR "/new_application.App"));
   s.SendKeys(" ");
   EXPECT_EQ(s.WaitExit(), 0);
