@@ -122,7 +122,9 @@ int EscDelayMs() {
     long ms = std::strtol(env, &end, 10);
     if (*end == '\0' && ms >= 0 && ms <= 10000) return static_cast<int>(ms);
   }
-  return 25;
+  // Long enough that a key sequence split by a slow SSH link is not read as
+  // Escape and the rest, short enough that Escape alone feels immediate.
+  return 100;
 }
 
 }  // namespace
