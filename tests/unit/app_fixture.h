@@ -7,10 +7,7 @@
 #include "app/node_application.h"
 #include "config/settings_block.h"
 #include "platform/files.h"
-#include "screen/prompt.h"
-#include "screen/pick_list.h"
-#include "screen/screen.h"
-#include "screen/scripted_terminal.h"
+#include "screen_fixture.h"
 
 namespace nodapex::testing {
 
@@ -21,25 +18,19 @@ struct ProgramEnded {
 
 inline void ThrowProgramEnded(int code) { throw ProgramEnded{code}; }
 
-class AppTest : public ::testing::Test {
+class AppTest : public ScreenFixture {
  protected:
   void SetUp() override {
+    ScreenFixture::SetUp();
     application = NodeApplication{};
     settings = SettingsBlock{"Nodapex v3.26", false, "", "999"};
-    Prompts() = PromptSettings{};
-    PickListSettings() = ListSettings{};
-    ResetScreenState();
-    SetTerminal(&term);
     SetEndProgramHandler(ThrowProgramEnded);
   }
   void TearDown() override {
     SetEndProgramHandler(nullptr);
-    ResetScreenState();
-    SetTerminal(nullptr);
+    ScreenFixture::TearDown();
   }
   Grid& screen() { return TheScreen(); }
-
-  ScriptedTerminal term;
 };
 
 }  // namespace nodapex::testing

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "screen_fixture.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -44,12 +46,10 @@ void KeyRecorder(KeyCode& key) {
   atKey.push_back(TheScreen());
 }
 
-class FormTest : public ::testing::Test {
+class FormTest : public testing::ScreenFixture {
  protected:
   void SetUp() override {
-    ResetScreenState();
-    SetTerminal(&term);
-    Prompts() = PromptSettings{};
+    ScreenFixture::SetUp();
     FillArea(1, 1, 80, 25, 7, 0, '\xB1');
     a = "abc";
     b = "12";
@@ -64,11 +64,6 @@ class FormTest : public ::testing::Test {
     atKey.clear();
     SetKeyHook(KeyRecorder);
   }
-  void TearDown() override {
-    ResetScreenState();
-    SetTerminal(nullptr);
-  }
-
   void Build(int options = kAutoAdvance, bool escapeFinishes = false) {
     Create_Tables(1);
     Create_Fields(3);
@@ -94,7 +89,6 @@ class FormTest : public ::testing::Test {
     EXPECT_TRUE(term.ScriptDone()) << term.Remaining() << " keys left";
   }
 
-  ScriptedTerminal term;
   Grid& g = TheScreen();
 };
 

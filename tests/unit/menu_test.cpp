@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "screen_fixture.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -36,16 +38,11 @@ Menu GridMenu() {
   return m;
 }
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public testing::ScreenFixture {
  protected:
   void SetUp() override {
-    ResetScreenState();
-    SetTerminal(&term);
+    ScreenFixture::SetUp();
     FillArea(1, 1, 80, 25, 7, 0, '\xB1');
-  }
-  void TearDown() override {
-    ResetScreenState();
-    SetTerminal(nullptr);
   }
   // Runs the menu with the script; returns the topic chosen.
   int Run(const Menu& m, std::initializer_list<ScriptItem> script, bool& escaped, int topic = 1) {
@@ -53,7 +50,6 @@ class MenuTest : public ::testing::Test {
     ShowMenu(m, true, topic, escaped);
     return topic;
   }
-  ScriptedTerminal term;
   Grid& g = TheScreen();
 };
 

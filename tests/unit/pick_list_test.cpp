@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "screen_fixture.h"
+
 #include <vector>
 
 #include "screen/screen.h"
@@ -25,18 +27,11 @@ const std::vector<Text> kModems = {
 // rows 6 to 23; entries start in column 9 of rows 7 to 22.
 constexpr int kLeft = 7, kRight = 73, kTop = 6, kBottom = 23, kTextCol = 9;
 
-class PickListTest : public ::testing::Test {
+class PickListTest : public testing::ScreenFixture {
  protected:
   void SetUp() override {
-    ResetScreenState();
-    SetTerminal(&term);
-    PickListSettings() = ListSettings{};
+    ScreenFixture::SetUp();
     FillArea(1, 5, 80, 25, 7, 0, '\xB1');
-  }
-  void TearDown() override {
-    ResetScreenState();
-    SetTerminal(nullptr);
-    PickListSettings() = ListSettings{};
   }
   void ProgramSettings() {
     ListSettings& s = PickListSettings();
@@ -55,7 +50,6 @@ class PickListTest : public ::testing::Test {
     for (KeyCode k : keys) term.Add(k);
     EXPECT_THROW(PickFromList(kModems, 80, 18), ScriptExhausted);
   }
-  ScriptedTerminal term;
   Grid& g = TheScreen();
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "screen_fixture.h"
+
 #include <string>
 #include <vector>
 
@@ -17,12 +19,10 @@ std::string Times(int n, const std::string& s) {
   return out;
 }
 
-class PromptTest : public ::testing::Test {
+class PromptTest : public testing::ScreenFixture {
  protected:
   void SetUp() override {
-    ResetScreenState();
-    SetTerminal(&term);
-    Prompts() = PromptSettings{};
+    ScreenFixture::SetUp();
     // The colours the program's screens use, so that each part shows apart.
     Prompts().promptFg = 15;
     Prompts().promptBg = 1;
@@ -30,12 +30,6 @@ class PromptTest : public ::testing::Test {
     Prompts().boxBg = 1;
     FillArea(1, 1, 80, 25, 7, 0, '\xB1');
   }
-  void TearDown() override {
-    Prompts() = PromptSettings{};
-    ResetScreenState();
-    SetTerminal(nullptr);
-  }
-  ScriptedTerminal term;
   Grid& g = TheScreen();
 };
 

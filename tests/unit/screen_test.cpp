@@ -2,22 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "screen_fixture.h"
+
 #include "screen/scripted_terminal.h"
 
 namespace nodapex {
 namespace {
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public testing::ScreenFixture {
  protected:
-  void SetUp() override {
-    ResetScreenState();
-    SetTerminal(&term);
-  }
-  void TearDown() override {
-    ResetScreenState();
-    SetTerminal(nullptr);
-  }
-  ScriptedTerminal term;
   Grid& g = TheScreen();
 };
 

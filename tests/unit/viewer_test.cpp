@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "screen_fixture.h"
+
 #include <sys/stat.h>
 
 #include <string>
@@ -23,16 +25,11 @@ std::string Times(int n, const std::string& s) {
   return out;
 }
 
-class ViewerTest : public ::testing::Test {
+class ViewerTest : public testing::ScreenFixture {
  protected:
   void SetUp() override {
-    ResetScreenState();
-    SetTerminal(&term);
+    ScreenFixture::SetUp();
     FillArea(1, 1, 80, 25, 7, 0, '\xB1');
-  }
-  void TearDown() override {
-    ResetScreenState();
-    SetTerminal(nullptr);
   }
   // A full-screen viewer over `n` lines "Line 0", "Line 1", ...
   void SetUpLines(int n) {
@@ -54,7 +51,6 @@ class ViewerTest : public ::testing::Test {
       if (g.At(80, r).ch == 254) return r;
     return 0;
   }
-  ScriptedTerminal term;
   Grid& g = TheScreen();
   TextViewer viewer;
 };
