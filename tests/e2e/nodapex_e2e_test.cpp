@@ -33,6 +33,37 @@ std::string ReadBytes(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
+// From the mode menu through the form: John Smith of Some BBS, Dallas TX.
+bool FillInTheForm(TerminalSession& s) {
+  if (!WaitForModeMenu(s)) return false;
+  s.SendKeys("a");
+  if (!WaitForForm(s)) return false;
+  s.SendKeys("Some BBS\rJohn Smith\r01/01/1960\r214-555-1234214-555-4321\rDallas\rtx75201");
+  s.SendKey(PcKey::Up);  // stores the zip code
+  if (!s.WaitFor([&] { return s.CursorRow() == 15; }, "the cursor in the state field")) return false;
+  s.SendKey(PcKey::F10);
+  return s.WaitForText(25, "Please choose your modem type/model");
+}
+
+// The lists and questions after the form: modem 10, mailer 2, Fmail, CM, no BBS.
+bool AnswerTheQuestions(TerminalSession& s) {
+  for (int i = 1; i < 10; ++i) s.SendKey(PcKey::Down);
+  s.SendKey(PcKey::Enter);
+  if (!s.WaitForText(25, "Choose the correct Mailer!")) return false;
+  s.SendKey(PcKey::Down);
+  s.SendKey(PcKey::Enter);
+  if (!s.WaitForText(14, "What Mail Tosser are you using")) return false;
+  s.SendKeys("Fmail\r");
+  if (!s.WaitForText(13, "What is your Mailer/Frontend Name and Version")) return false;
+  if (!s.WaitForText(14, "FrontDoor  2.01")) return false;
+  s.SendKeys("\r");
+  if (!s.WaitForScreenText("continues mail (CM)")) return false;
+  s.SendKeys("Y");
+  if (!s.WaitForScreenText("Is there a BBS attached to the Mailer")) return false;
+  s.SendKeys("N");
+  return true;
+}
+
 TEST(NodapexE2e, TitleFrameCellForCell) {
   TerminalSession s(NODAPEX_BINARY);
   ASSERT_TRUE(WaitForModeMenu(s));
@@ -120,14 +151,7 @@ std::vector<std::string> Snapshot(const TerminalSession& s) {
 
 TEST(NodapexE2e, NevermindInTheModemListGivesBackTheExactScreen) {
   TerminalSession s(NODAPEX_BINARY);
-  ASSERT_TRUE(WaitForModeMenu(s));
-  s.SendKeys("a");
-  ASSERT_TRUE(WaitForForm(s));
-  s.SendKeys("Some BBS\rJohn Smith\r01/01/1960\r214-555-1234214-555-4321\rDallas\rtx75201");
-  s.SendKey(PcKey::Up);
-  ASSERT_TRUE(s.WaitFor([&] { return s.CursorRow() == 15; }, "the cursor in the state field"));
-  s.SendKey(PcKey::F10);
-  ASSERT_TRUE(s.WaitForText(25, "Please choose your modem type/model"));
+  ASSERT_TRUE(FillInTheForm(s));
   s.SendKey(PcKey::Down);
   ASSERT_TRUE(s.WaitFor([&] { return s.Bg(8, 8) == 4; }, "the second entry highlighted"));
   std::vector<std::string> before = Snapshot(s);
@@ -204,33 +228,24 @@ TEST(NodapexE2e, PatchedSettingsShowInTheTitle) {
 
 TEST(NodapexE2e, WholeNewApplication) {
   TerminalSession s(NODAPEX_BINARY);
-  ASSERT_TRUE(WaitForModeMenu(s));
-  s.SendKeys("a");
-  ASSERT_TRUE(WaitForForm(s));
-  s.SendKeys("Some BBS\rJohn Smith\r01/01/1960\r214-555-1234214-555-4321\rDallas\rtx75201");
-  s.SendKey(PcKey::Up);  // stores the zip code
-  ASSERT_TRUE(s.WaitFor([&] { return s.CursorRow() == 15; }, "the cursor in the state field"));
-  s.SendKey(PcKey::F10);
-  ASSERT_TRUE(s.WaitForText(25, "Please choose your modem type/model"));
-  for (int i = 1; i < 10; ++i) s.SendKey(PcKey::Down);
-  s.SendKey(PcKey::Enter);
-  ASSERT_TRUE(s.WaitForText(25, "Choose the correct Mailer!"));
-  s.SendKey(PcKey::Down);
-  s.SendKey(PcKey::Enter);
-  ASSERT_TRUE(s.WaitForText(14, "What Mail Tosser are you using"));
-  s.SendKeys("Fmail\r");
-  ASSERT_TRUE(s.WaitForText(13, "What is your Mailer/Frontend Name and Version"));
-  EXPECT_TRUE(s.WaitForText(14, "FrontDoor  2.01"));
-  s.SendKeys("\r");
-  ASSERT_TRUE(s.WaitForScreenText("continues mail (CM)"));
-  s.SendKeys("Y");
-  ASSERT_TRUE(s.WaitForScreenText("Is there a BBS attached to the Mailer"));
-  s.SendKeys("N");
+  ASSERT_TRUE(FillInTheForm(s));
+  ASSERT_TRUE(AnswerTheQuestions(s));
   ASSERT_TRUE(s.WaitForText(7, "A file Smith.App has been created in"));
   EXPECT_TRUE(s.WaitForText(12, "application for a Node Number."));
   EXPECT_EQ(ReadBytes(s.Dir() + "/Smith.App"), ReadBytes(TEST_DATA_DIR "/new_application.App"));
   s.SendKeys(" ");
   EXPECT_EQ(s.WaitExit(), 0);
+}
+
+TEST(NodapexE2e, FailedWriteIsReportedAfterTheTerminalIsRestored) {
+  TerminalSession s(NODAPEX_BINARY);
+  ASSERT_EQ(mkdir((s.Dir() + "/Smith.App").c_str(), 0755), 0);
+  ASSERT_TRUE(FillInTheForm(s));
+  ASSERT_TRUE(AnswerTheQuestions(s));
+  EXPECT_EQ(s.WaitExit(), 5);
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_TRUE(s.CursorVisible());
+  EXPECT_TRUE(s.ScreenContains("Runtime error 5 at close Smith.App.")) << s.Dump();
 }
 
 }  // namespace
