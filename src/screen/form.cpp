@@ -54,10 +54,6 @@ Field* FieldOf(int id) {
   return &t.fields[id];
 }
 
-void Tone() {
-  if (Prompts().beep) Beep();
-}
-
 // Whether `ch` may stand at position `index` (from 0) of the picture.
 bool PictureTakes(const Text& picture, int index, std::uint8_t ch) {
   if (picture[index] != '#') return true;
@@ -117,7 +113,7 @@ class FormRun {
   // and false.
   bool Store() {
     if (edit_.text().empty()) {
-      Tone();
+      PromptTone();
       return false;
     }
     const Field& f = t_.fields[current_];
@@ -158,24 +154,6 @@ class FormRun {
         case Key::Down:
           if (!Leave(f.down)) return;
           break;
-        case Key::Left:
-          edit_.Left();
-          break;
-        case Key::Right:
-          edit_.Right();
-          break;
-        case Key::Home:
-          edit_.Home();
-          break;
-        case Key::End:
-          edit_.End();
-          break;
-        case Key::Backspace:
-          edit_.Backspace();
-          break;
-        case Key::Del:
-          edit_.Delete();
-          break;
         case Key::Ins:
           insert = !insert;
           break;
@@ -198,6 +176,7 @@ class FormRun {
           }
           break;
         default:
+          edit_.Edit(key);
           break;
       }
     }
@@ -209,7 +188,7 @@ class FormRun {
   // to end.
   bool Type(const Field& f, std::uint8_t ch, bool insert) {
     if (!edit_.HasRoom(insert) || !PictureTakes(f.picture, edit_.position(), ch)) {
-      Tone();
+      PromptTone();
       return true;
     }
     if (f.picture[edit_.position()] == '!') ch = UpperChar(ch);

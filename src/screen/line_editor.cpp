@@ -57,6 +57,18 @@ void LineEditor::Clear() {
   pos_ = 0;
 }
 
+bool LineEditor::Edit(KeyCode key) {
+  switch (key) {
+    case Key::Left: Left(); return true;
+    case Key::Right: Right(); return true;
+    case Key::Home: Home(); return true;
+    case Key::End: End(); return true;
+    case Key::Backspace: Backspace(); return true;
+    case Key::Del: Delete(); return true;
+    default: return false;
+  }
+}
+
 int LineEditor::CursorOffset() const {
   if (width_ == 0) return 0;
   return pos_ < width_ ? pos_ : width_ - 1;

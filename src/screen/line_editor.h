@@ -1,6 +1,7 @@
 // The text of one input field while it is edited, shared by the prompts and the form.
 #pragma once
 
+#include "screen/keys.h"
 #include "text/text.h"
 
 namespace nodapex {
@@ -31,6 +32,8 @@ class LineEditor {
   void Home() { pos_ = 0; }
   void End() { pos_ = text_.length(); }
   void Clear();
+  // Acts on Left, Right, Home, End, Backspace and Del; false for any other key.
+  bool Edit(KeyCode key);
 
   // The cursor's offset in the field: the position, or the last position when
   // the position lies past the end of a full field.

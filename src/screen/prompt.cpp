@@ -11,11 +11,11 @@ PromptSettings& Prompts() {
   return settings;
 }
 
-namespace {
-
-void Tone() {
+void PromptTone() {
   if (Prompts().beep) Beep();
 }
+
+namespace {
 
 // Draws the box and the prompt text for a field of `width` on `row`, and
 // gives the field's first column. A leading "^" or "_" puts the rest of the
@@ -62,7 +62,7 @@ void PromptString(int column, int row, int width, const Text& prompt, int boxSty
     if (IsCharKey(key)) {
       if (erasePending) field.Clear();
       erasePending = false;
-      if (!field.Type(static_cast<char>(key), insert)) Tone();
+      if (!field.Type(static_cast<char>(key), insert)) PromptTone();
       continue;
     }
     switch (key) {
@@ -71,31 +71,14 @@ void PromptString(int column, int row, int width, const Text& prompt, int boxSty
         return;
       case Key::Esc:
         if (p.escapeAllowed) return;
-        Tone();
+        PromptTone();
         continue;
       case Key::Ins:
         insert = !insert;
         continue;
-      case Key::Backspace:
-        field.Backspace();
-        break;
-      case Key::Del:
-        field.Delete();
-        break;
-      case Key::Left:
-        field.Left();
-        break;
-      case Key::Right:
-        field.Right();
-        break;
-      case Key::Home:
-        field.Home();
-        break;
-      case Key::End:
-        field.End();
-        break;
       default:
-        continue;
+        if (!field.Edit(key)) continue;
+        break;
     }
     // The user took the text in hand: the first character no longer erases it.
     erasePending = false;
@@ -122,7 +105,7 @@ void PromptYesNo(int column, int row, const Text& prompt, int boxStyle, bool& fl
       return;
     }
     if (key == Key::Esc && p.escapeAllowed) return;
-    Tone();
+    PromptTone();
   }
 }
 

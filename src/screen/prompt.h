@@ -18,6 +18,9 @@ struct PromptSettings {
 // The settings in force, kept until changed.
 PromptSettings& Prompts();
 
+// The error tone of prompts and the form, when the settings ask for it.
+void PromptTone();
+
 // Edits `text` in a field of `width` at (column, row). With a box style above
 // 0 a box covers rows row-1 to row+1 from `column`; the prompt stands left of
 // the field, or, with a leading "^" or "_", in the box's top or bottom line
