@@ -127,33 +127,26 @@ int FindFirst(const Text& pattern, std::uint8_t attrMask, SearchRec& rec) {
   std::string dir = ResolveName(dirText);
   DIR* d = opendir(dir.c_str());
   if (!d) return errno == ENOENT || errno == ENOTDIR ? dosPathNotFound : dosAccessDenied;
-  std::vector<SearchRec> found;
   while (dirent* e = readdir(d)) {
     std::string entry = e->d_name;
     if (entry == "." || entry == "..") continue;
     Text entryText = TextFromNative(entry);
     if (!WildcardMatch(namePattern, entryText)) continue;
-    SearchRec r;
+    DirEntry r;
     if (!EntryAttributes(dir + "/" + entry, entry, r.attr, r.size)) continue;
     // DOS returned hidden, system and directory entries only when asked for.
     constexpr std::uint8_t kSpecial = faHidden | faSysFile | faDirectory | faVolumeID;
     if ((r.attr & kSpecial & ~attrMask) != 0) continue;
     r.name = entryText;
-    found.push_back(std::move(r));
+    rec.matches.push_back(std::move(r));
   }
   closedir(d);
-  if (found.empty()) return dosNoMoreFiles;
-  rec.pending.assign(found.begin(), found.end());
   return FindNext(rec);
 }
 
 int FindNext(SearchRec& rec) {
-  if (rec.pending.empty()) return dosNoMoreFiles;
-  SearchRec next = std::move(rec.pending.front());
-  rec.pending.erase(rec.pending.begin());
-  rec.name = next.name;
-  rec.attr = next.attr;
-  rec.size = next.size;
+  if (rec.next >= rec.matches.size()) return dosNoMoreFiles;
+  static_cast<DirEntry&>(rec) = rec.matches[rec.next++];
   return dosOk;
 }
 

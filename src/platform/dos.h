@@ -34,13 +34,18 @@ enum DosError : int {
   dosWriteProtected = 150,
 };
 
-// One directory search, as DOS find first / find next kept it.
-struct SearchRec {
+// One directory entry found by a search.
+struct DirEntry {
   Text name;              // the name as the directory holds it, in code page 437
   std::uint8_t attr = 0;  // DOS attributes
   std::int64_t size = 0;
-  // Entries still to report, in the order the directory returned them.
-  std::vector<SearchRec> pending;
+};
+
+// One directory search, as DOS find first / find next kept it: the entry
+// found last, and the matches in the order the directory returned them.
+struct SearchRec : DirEntry {
+  std::vector<DirEntry> matches;
+  std::size_t next = 0;
 };
 
 // Starts a search for `pattern` (a path whose last part may hold "*" and "?");
