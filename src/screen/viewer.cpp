@@ -95,11 +95,7 @@ int TextViewer::BodyRows() const { return std::max(1, y2_ - y1_ - 1); }
 int TextViewer::BodyCols() const { return std::max(1, x2_ - x1_ - 1); }
 int TextViewer::LastTop() const { return std::max(0, static_cast<int>(lines_.size()) - BodyRows()); }
 
-int TextViewer::LastLeft() const {
-  int longest = 0;
-  for (const Text& l : lines_) longest = std::max(longest, l.length());
-  return std::max(0, longest - BodyCols());
-}
+int TextViewer::LastLeft() const { return std::max(0, longest_ - BodyCols()); }
 
 void TextViewer::Draw() {
   Grid& g = TheScreen();
@@ -171,6 +167,9 @@ void TextViewer::Run() {
   const Grid saved = g;
   HideCursor();
   top_ = left_ = 0;
+  // Measured once: every key asks how far the text can scroll sideways.
+  longest_ = 0;
+  for (const Text& l : lines_) longest_ = std::max(longest_, l.length());
   bool done = false;
   while (!done) {
     Draw();

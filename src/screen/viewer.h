@@ -41,6 +41,7 @@ class TextViewer {
   bool vertical_ = true, horizontal_ = false;
   int frameAttr_ = 0x1F, bodyAttr_ = 0x17, titleAttr_ = 0x1E, iconAttr_ = 0x1F;
   int top_ = 0, left_ = 0;
+  int longest_ = 0;  // the longest line's length, while Run shows the text
 };
 
 // Shows a text file in the viewer (BrowseTextFile): returns at once when the
