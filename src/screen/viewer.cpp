@@ -218,9 +218,10 @@ void TextViewer::Run() {
   g = saved;
 }
 
-void BrowseTextFile(const Text& fileName, const Text& title) {
+void BrowseTextFile(const Text& fileName, const Text& title, const ViewerColours* colours) {
   TextViewer viewer;
   if (!viewer.Load(fileName)) return;
+  if (colours) viewer.SetColours(colours->frame, colours->body, colours->title, colours->icons);
   viewer.SetTitle(title);
   viewer.SetWindow(1, 1, 80, 25, kFrameDoubleTop);
   viewer.SetScrollBars(true, false);

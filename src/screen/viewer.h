@@ -44,8 +44,15 @@ class TextViewer {
   int longest_ = 0;  // the longest line's length, while Run shows the text
 };
 
-// Shows a text file in the viewer (BrowseTextFile): returns at once when the
-// file cannot be read.
-void BrowseTextFile(const Text& fileName, const Text& title);
+// The viewer's colours as attribute bytes (16 x background + foreground).
+struct ViewerColours {
+  int frame, body, title, icons;
+};
+
+// Shows a text file full-screen (frame style 4, vertical scroll bar) in the
+// given colours, or the viewer's own when none are given; returns at once
+// when the file cannot be read.
+void BrowseTextFile(const Text& fileName, const Text& title,
+                    const ViewerColours* colours = nullptr);
 
 }  // namespace nodapex
