@@ -84,7 +84,7 @@ void WriteApplicationFile() {
     qa.Close();
     DeleteFile("Temp.qa");
   }
-  ShowSummary(BaseNameOf(ResolveName(fileName)));
+  ShowSummary(BaseNameOf(out.Path()));
   OfferNetmail();
 }
 

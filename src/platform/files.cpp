@@ -269,22 +269,15 @@ void OutputFile::Create(const Text& name) {
   temp_ = buf;
   slot_ = RegisterTemp(temp_);
   buffer_.clear();
-  modeSet_ = false;
+  // A replaced file keeps its permissions; a new one gets those of any new file.
   struct stat st;
   if (stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     fchmod(fd_, st.st_mode & 07777);
-    modeSet_ = true;
-  }
-  if (!modeSet_) {
+  } else {
     mode_t mask = umask(0);
     umask(mask);
     fchmod(fd_, 0666 & ~mask);
   }
-}
-
-void OutputFile::KeepModeOf(const std::string& nativePath) {
-  struct stat st;
-  if (fd_ >= 0 && stat(nativePath.c_str(), &st) == 0) fchmod(fd_, st.st_mode & 07777);
 }
 
 void OutputFile::Flush() {

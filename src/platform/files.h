@@ -84,8 +84,8 @@ class OutputFile {
   // Flushes and puts the file in place as `name` only if no file of that name
   // (in any case) exists; false leaves it unplaced, to try another name.
   bool CloseAsNew(const Text& name);
-  // Keeps the permissions of a file being replaced.
-  void KeepModeOf(const std::string& nativePath);
+  // The native path the file is (or will be) put at, as found on disk.
+  const std::string& Path() const { return target_; }
 
  private:
   void Flush();
@@ -96,7 +96,6 @@ class OutputFile {
   std::string buffer_;
   int fd_ = -1;
   int slot_ = -1;
-  bool modeSet_ = false;
 };
 
 }  // namespace nodapex
