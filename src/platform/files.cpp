@@ -144,6 +144,12 @@ void InstallSignalHandlers() {
   sigaction(SIGHUP, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
+  // A blocked signal stays blocked across exec, and some job runners and
+  // wrappers start their children so; the program relies on these.
+  sigset_t wanted;
+  sigemptyset(&wanted);
+  for (int sig : {SIGHUP, SIGINT, SIGTERM, SIGWINCH}) sigaddset(&wanted, sig);
+  sigprocmask(SIG_UNBLOCK, &wanted, nullptr);
 }
 
 // ---- TextFileReader ----

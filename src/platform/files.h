@@ -27,7 +27,9 @@ void SetTerminalRestorer(void (*restore)());
 // Restores the terminal (once) through the installed function.
 void RestoreTerminalNow();
 // Hang-up, interrupt and terminate restore the terminal, remove unfinished
-// output files and end the program with 128 + the signal number.
+// output files and end the program with 128 + the signal number. They, and
+// the window size signal, are unblocked if the program was started with them
+// blocked.
 void InstallSignalHandlers();
 
 // A text file read line by line: CR LF, CR and LF each end a line.

@@ -160,15 +160,18 @@ TEST(ToolkitDemoE2e, InterruptAndTerminateGiveTheTerminalBack) {
       {"SIGTERM", [](TerminalSession& s) { s.Signal(SIGTERM); }, 128 + SIGTERM},
       {"SIGHUP", [](TerminalSession& s) { s.Signal(SIGHUP); }, 128 + SIGHUP},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TerminalSession s(TOOLKIT_DEMO_BINARY);
-    ASSERT_TRUE(WaitForDemo(s));
-    c.send(s);
-    EXPECT_EQ(s.WaitExit(), c.exitCode);
-    EXPECT_TRUE(s.CursorVisible());
-    EXPECT_FALSE(s.AltScreen());
-  }
+  for (bool blocked : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (blocked ? ", started with the signals blocked" : ""));
+      RunOptions options;
+      options.signalsBlocked = blocked;
+      TerminalSession s(TOOLKIT_DEMO_BINARY, options);
+      ASSERT_TRUE(WaitForDemo(s));
+      c.send(s);
+      EXPECT_EQ(s.WaitExit(), c.exitCode);
+      EXPECT_TRUE(s.CursorVisible());
+      EXPECT_FALSE(s.AltScreen());
+    }
 }
 
 // Terminals with fewer means: eight colours (bright as bold), none (reverse

@@ -178,6 +178,11 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
   }
   if (pid_ == 0) {
     if (chdir(dir_.c_str()) != 0) _exit(126);
+    sigset_t mask;
+    sigemptyset(&mask);
+    if (options.signalsBlocked)
+      for (int sig : {SIGHUP, SIGINT, SIGTERM, SIGWINCH}) sigaddset(&mask, sig);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
     execve(binary.c_str(), argv.data(), envp.data());
     const char msg[] = "exec failed\n";
     ssize_t ignored = write(2, msg, sizeof msg - 1);

@@ -53,6 +53,9 @@ struct RunOptions {
   // Set for the program, over TERM=xterm-256color, LANG=LC_ALL=C.UTF-8.
   std::vector<std::pair<std::string, std::string>> env;
   int cols = 80, rows = 25;
+  // Start the program with hang-up, interrupt, terminate and window-size
+  // signals blocked, as some job runners start their children.
+  bool signalsBlocked = false;
 };
 
 // Keys as an xterm sends them, in the keypad and cursor modes the program set.

@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -190,6 +191,18 @@ void CursesTerminal::CheckSize() {
   fullRedraw_ = true;
 }
 
+// Curses learns of a new window size from SIGWINCH, and a signal that comes
+// while it is between reads can go unnoticed; so the size is also asked of
+// the terminal whenever a wait runs out.
+void CursesTerminal::FollowSize() {
+  struct winsize ws = {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+  if (ws.ws_row == LINES && ws.ws_col == COLS) return;
+  resizeterm(ws.ws_row, ws.ws_col);
+  CheckSize();
+  Redraw();
+}
+
 void CursesTerminal::Show(const Grid& grid) {
   if (restored_) return;
   wanted_ = grid;
@@ -352,6 +365,7 @@ InputEvent CursesTerminal::Poll(int timeoutMs) {
     wint_t wch = 0;
     int status = wget_wch(stdscr, &wch);
     if (status == ERR) {
+      FollowSize();
       if (deadline >= 0 && NowMs() >= deadline) return {};
       // A read fails at once when the terminal has gone; end as on a hang-up.
       struct pollfd pfd = {STDIN_FILENO, POLLIN, 0};

@@ -39,6 +39,7 @@ class CursesTerminal : public Terminal {
   };
 
   void CheckSize();
+  void FollowSize();
   void Redraw();
   void DrawCell(int col, int row, const Cell& cell);
   void PlaceCursor();
