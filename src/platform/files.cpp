@@ -262,6 +262,12 @@ OutputFile::~OutputFile() {
 void OutputFile::Create(const Text& name) {
   name_ = name;
   target_ = ResolveName(name);
+  // DOS could not create a file over a directory or a read-only file.
+  struct stat existing;
+  if (lstat(target_.c_str(), &existing) == 0 &&
+      (S_ISDIR(existing.st_mode) ||
+       (S_ISREG(existing.st_mode) && access(target_.c_str(), W_OK) != 0 && errno == EACCES)))
+    FatalIoError(dosAccessDenied, "create " + name);
   std::string dir = ParentOf(target_);
   std::string pattern = (dir == "/" ? "" : dir) + "/." + BaseOf(target_) + ".XXXXXX";
   std::string buf = pattern;

@@ -245,7 +245,7 @@ TEST(NodapexE2e, FailedWriteIsReportedAfterTheTerminalIsRestored) {
   EXPECT_EQ(s.WaitExit(), 5);
   EXPECT_FALSE(s.AltScreen());
   EXPECT_TRUE(s.CursorVisible());
-  EXPECT_TRUE(s.ScreenContains("Runtime error 5 at close Smith.App.")) << s.Dump();
+  EXPECT_TRUE(s.ScreenContains("Runtime error 5 at create Smith.App.")) << s.Dump();
 }
 
 }  // namespace

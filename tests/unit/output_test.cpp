@@ -134,7 +134,7 @@ TEST_F(ApplicationFileTest, NameFromTheUserStaysInTheCurrentDirectory) {
 TEST_F(ApplicationFileTest, ExistingDirectoryOfThatNameIsFatal) {
   mkdir("Smith.App", 0755);
   EXPECT_EXIT(WriteApplicationFile(), ::testing::ExitedWithCode(5),
-              "Runtime error 5 at close Smith.App\\.");
+              "Runtime error 5 at create Smith.App\\.");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
+#include <string>
 #include <gtest/gtest.h>
 
 #include "platform/dos.h"
@@ -233,16 +235,41 @@ TEST(OutputFile, FailedCreateReportsPathNotFound) {
       ::testing::ExitedWithCode(3), "^Runtime error 3 at create nodir/Smith.App\\.\n$");
 }
 
-TEST(OutputFile, ReadOnlyDirectoryIsAccessDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
-  TempDir dir;
-  mkdir("ro", 0555);
-  EXPECT_EXIT(
-      {
-        OutputFile f;
-        f.Create("ro/Smith.App");
-      },
-      ::testing::ExitedWithCode(5), "^Runtime error 5 at create ro/Smith.App\\.\n$");
+// Root may write anywhere; the child of a death test that must meet the
+// permissions runs as nobody instead.
+void LoseRootRights() {
+  if (geteuid() != 0) return;
+  if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+}
+
+TEST(OutputFile, WhatCannotBeWrittenOverIsAccessDeniedAtCreate) {
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+    const char* target;
+    bool keepsOld;  // Smith.App holds "old" and must still hold it
+  } const cases[] = {
+      {"read-only directory", [] { mkdir("ro", 0555); }, "ro/Smith.App", false},
+      {"read-only file", [] { WriteFile("Smith.App", "old"); chmod("Smith.App", 0444); }, "smith.app", true},
+      {"directory of that name", [] { mkdir("Smith.App", 0777); }, "Smith.App", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    chmod(".", 0777);
+    c.setUp();
+    EXPECT_EXIT(
+        {
+          LoseRootRights();
+          OutputFile f;
+          f.Create(c.target);
+        },
+        ::testing::ExitedWithCode(5), std::string("^Runtime error 5 at create ") + c.target + "\\.\n$");
+    if (c.keepsOld) {
+      EXPECT_EQ(ReadFile("Smith.App"), "old");
+    }
+    EXPECT_EQ(ListDir(".").find(".Smith"), std::string::npos);  // no temporary file left
+  }
 }
 
 // A file size limit makes writes fail as on a full disk.
