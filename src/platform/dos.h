@@ -51,7 +51,7 @@ struct SearchRec : DirEntry {
 // Starts a search for `pattern` (a path whose last part may hold "*" and "?");
 // only entries whose hidden, system, directory and volume attributes are all in
 // `attrMask` are found. Returns 0, or 18 when nothing matches, or 3 when the
-// directory cannot be read.
+// directory does not exist, or 5 when it cannot be read.
 int FindFirst(const Text& pattern, std::uint8_t attrMask, SearchRec& rec);
 // The next match of the search: 0, or 18 when there are no more.
 int FindNext(SearchRec& rec);

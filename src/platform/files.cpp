@@ -140,7 +140,10 @@ void InstallSignalHandlers() {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = OnSignal;
+  // One of them while another is handled (a hang-up is often followed by a
+  // terminate) waits, so the terminal is restored once and whole.
   sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&sa.sa_mask, sig);
   sigaction(SIGHUP, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
@@ -182,8 +185,10 @@ bool TextFileReader::TryOpen(const Text& name, std::size_t bufferSize, bool ctrl
 void TextFileReader::Open(const Text& name, std::size_t bufferSize, bool ctrlZEnds) {
   bool opened = TryOpen(name, bufferSize, ctrlZEnds);
   tolerant_ = false;
-  if (!opened)
-    FatalIoError(DosErrorFromErrno(errno, IoOp::Open, ResolveName(name)), "open " + name);
+  if (!opened) {
+    int err = errno;  // before the name is looked up again, which may change it
+    FatalIoError(DosErrorFromErrno(err, IoOp::Open, ResolveName(name)), "open " + name);
+  }
 }
 
 bool TextFileReader::Fill() {

@@ -54,8 +54,9 @@ bool TextViewer::Load(const Text& fileName) {
     whole += '\n';
     raw.push_back(std::move(line));
   }
-  if (reader.Failed()) return false;
-  reader.Close();
+  bool readToEnd = !reader.Failed();
+  if (!readToEnd && raw.empty()) return false;  // nothing read: the lines stay
+  if (readToEnd) reader.Close();
   bool utf8 = IsNonAsciiUtf8(whole);
   lines_.clear();
   for (const std::string& r : raw) {
@@ -68,7 +69,7 @@ bool TextViewer::Load(const Text& fileName) {
     }
   }
   top_ = left_ = 0;
-  return true;
+  return readToEnd;
 }
 
 void TextViewer::SetColours(int frame, int body, int title, int icons) {
@@ -220,8 +221,10 @@ void TextViewer::Run() {
 
 void BrowseTextFile(const Text& fileName, const Text& title, const ViewerColours* colours) {
   TextViewer viewer;
-  if (!viewer.Load(fileName)) return;
-  if (colours) viewer.SetColours(colours->frame, colours->body, colours->title, colours->icons);
+  bool whole = viewer.Load(fileName);
+  // What a failed read left is still shown, in the viewer's own colours.
+  if (!whole && viewer.lines().empty()) return;
+  if (whole && colours) viewer.SetColours(colours->frame, colours->body, colours->title, colours->icons);
   viewer.SetTitle(title);
   viewer.SetWindow(1, 1, 80, 25, kFrameDoubleTop);
   viewer.SetScrollBars(true, false);

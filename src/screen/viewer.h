@@ -13,7 +13,9 @@ class TextViewer {
  public:
   // Loads the whole file, each line cut to 255 characters. A file that is
   // valid UTF-8 holding non-ASCII characters is read as UTF-8, else as code
-  // page 437. False when the file could not be read whole.
+  // page 437. False when the file could not be read whole: the lines read
+  // before a read failed are shown, and when none could be read the viewer
+  // keeps the lines it had.
   bool Load(const Text& fileName);
   void SetLines(std::vector<Text> lines) { lines_ = std::move(lines); }
   // Colours as attribute bytes (16 x background + foreground).
@@ -50,8 +52,8 @@ struct ViewerColours {
 };
 
 // Shows a text file full-screen (frame style 4, vertical scroll bar) in the
-// given colours, or the viewer's own when none are given; returns at once
-// when the file cannot be read.
+// given colours, or the viewer's own when none are given or the file could
+// not be read whole; returns at once when nothing of it could be read.
 void BrowseTextFile(const Text& fileName, const Text& title,
                     const ViewerColours* colours = nullptr);
 

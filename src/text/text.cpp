@@ -1,5 +1,6 @@
 #include "text/text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace nodapex {
@@ -54,7 +55,9 @@ Text ExtractWords(const Text& s, int first, int count) {
   if (start == std::string::npos) return Text();
   // The text runs to the start of the word after the last one wanted, without
   // the blanks before it; without such a word it runs to the end, blanks and all.
-  std::size_t next = WordStart(b, first + count);
+  // A text of 255 characters has at most 128 words, so a larger count (up to
+  // the largest int) asks for no word that exists.
+  std::size_t next = WordStart(b, first + std::min(count, 256));
   if (next == std::string::npos) return Text(b.substr(start));
   std::size_t end = next;
   while (end > start && b[end - 1] == ' ') --end;

@@ -181,6 +181,15 @@ TEST(TextFileReader, MissingFileCanBeToleratedOrFatal) {
         f.Open("absent.txt");
       },
       ::testing::ExitedWithCode(2), "^Runtime error 2 at open absent.txt\\.\n$");
+  // The cause is reported even when the name is spelt in another case.
+  mkdir("Sub", 0755);
+  mkdir("Sub/adir", 0755);
+  EXPECT_EXIT(
+      {
+        TextFileReader f;
+        f.Open("sub/ADIR");
+      },
+      ::testing::ExitedWithCode(5), "^Runtime error 5 at open sub/ADIR\\.\n$");
 }
 
 TEST(OutputFile, WritesCrLfAndRenamesIntoPlace) {

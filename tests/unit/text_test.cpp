@@ -44,6 +44,7 @@ TEST(Text, ExtractWords) {
       {"a  b  c", 1, 2, "a  b"},         // blanks between the words are kept
       {"  a  b  ", 1, 1, "a"},
       {"a b", 1, 5, "a b"},              // no word first+count: to the end
+      {"a b ", 2, 2147483647, "b "},
       {"a b  ", 1, 2, "a b  "},
       {"a b", 3, 1, ""},                 // no word `first`
       {"a b", 1, 0, ""},
