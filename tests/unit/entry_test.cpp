@@ -128,6 +128,38 @@ TEST_F(InformationFormTest, F10RightAfterTypingTheZipNeedsASecondF10) {
   EXPECT_TRUE(term.ScriptDone());
 }
 
+TEST_F(InformationFormTest, F10FinishesWithoutTheChecksOfTheFieldsItLeaves) {
+  TypeUpToCity();
+  term.Type("Dallas\rtx75201");
+  // Back up from the zip code to the sysop name, make it one word, and finish there.
+  for (int i = 0; i < 7; ++i) term.Add(Key::Up);
+  term.Add({Key::End, Key::Backspace, Key::Backspace, Key::Backspace, Key::Backspace,
+            Key::Backspace, Key::Backspace, Key::F10});
+  EXPECT_TRUE(RunForm());
+  EXPECT_EQ(application.sysopName, Text("John"));
+  EXPECT_FALSE(term.EverShowed(20, " ≡ You MUST use your FIRST and LAST Name."));
+  EXPECT_TRUE(application.formComplete);
+}
+
+TEST_F(InformationFormTest, UpdateModeTakesTheLookedUpNameAgainAtEveryPass) {
+  application.isUpdate = true;
+  application.city = "Dallas_TX";
+  application.bbsName = "Some_BBS";
+  application.lookupName = "John Doe";
+  application.sysopName = "John_Doe";
+  term.Add({Key::Down, Key::End, Key::Backspace, Key::Backspace, Key::Backspace});
+  term.Type("Roe");
+  term.Add({Key::F10, Wait(2000)});  // the date of birth is still empty
+  EXPECT_FALSE(RunForm());
+  EXPECT_TRUE(term.EverShowed(20, " ≡ You MUST fill in all the required information ≡ "));
+  bool typed = false;
+  for (const Grid& g : term.ShownHistory())
+    if (g.Row(9, 23, 30) == "John Roe") typed = true;
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(application.sysopName, Text("John Doe"));
+  EXPECT_EQ(term.Shown().Row(9, 23, 30), "John Doe");
+}
+
 TEST_F(InformationFormTest, ReferredByShowsTheReminder) {
   TypeUpToCity();
   term.Type("Dallas\rtx75201\r");

@@ -1,3 +1,4 @@
+#include "app/title_frame.h"
 #include "app_fixture.h"
 #include "entry/entry.h"
 
@@ -44,6 +45,20 @@ TEST_F(AppTest, ModemListIgnoresEscape) {
   term.Add({Key::Down, Key::Esc, Key::Enter});
   ChooseModem();
   EXPECT_EQ(application.speedFlags, Text("2400,MNP"));
+}
+
+TEST_F(AppTest, EscapeInAListAsksToQuitAndNevermindGoesOn) {
+  SetKeyHook(KeyHook);
+  term.RecordShows(true);
+  term.Add({Key::Down, Key::Esc, Wait(100), 'O', Wait(100), Key::Enter});
+  ChooseModem();
+  EXPECT_EQ(application.speedFlags, Text("2400,MNP"));  // entry 2, still highlighted
+  bool asked = false;
+  for (const Grid& g : term.ShownHistory())
+    if (g.Dump().find("Quit, Are you Sure ?") != std::string::npos) asked = true;
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(term.Shown().Dump().find("Quit, Are you Sure ?"), std::string::npos);
+  EXPECT_FALSE(application.quitDialogOpen);
 }
 
 TEST_F(AppTest, MailerEntriesGiveFlagsAndName) {
