@@ -227,14 +227,21 @@ TEST(NodapexE2e, PatchedSettingsShowInTheTitle) {
 }
 
 TEST(NodapexE2e, WholeNewApplication) {
-  TerminalSession s(NODAPEX_BINARY);
+  RunOptions withInfo;
+  withInfo.files = {{"info.Txt", "What to do next\r\n"}};
+  TerminalSession s(NODAPEX_BINARY, withInfo);
   ASSERT_TRUE(FillInTheForm(s));
   ASSERT_TRUE(AnswerTheQuestions(s));
   ASSERT_TRUE(s.WaitForText(7, "A file Smith.App has been created in"));
   EXPECT_TRUE(s.WaitForText(12, "application for a Node Number."));
   EXPECT_EQ(ReadBytes(s.Dir() + "/Smith.App"), ReadBytes(TEST_DATA_DIR "/new_application.App"));
   s.SendKeys(" ");
+  // Info.txt comes last, in the viewer, and Escape there ends the run.
+  ASSERT_TRUE(s.WaitForText(2, "What to do next"));
+  ASSERT_TRUE(s.WaitForText(1, "INFO.TXT"));
+  s.SendKey(PcKey::Escape);
   EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_FALSE(s.AltScreen());
 }
 
 TEST(NodapexE2e, FailedWriteIsReportedAfterTheTerminalIsRestored) {

@@ -151,7 +151,9 @@ TEST_F(AppTest, F10CheckNeedsEveryRequiredField) {
 }
 
 TEST_F(AppTest, ModeMenuHotLetters) {
-  const std::pair<KeyCode, bool> cases[] = {{'a', false}, {'A', false}, {'u', true}, {'U', true}};
+  // Enter takes topic 1, which is highlighted at the start.
+  const std::pair<KeyCode, bool> cases[] = {
+      {'a', false}, {'A', false}, {'u', true}, {'U', true}, {Key::Enter, false}};
   for (auto [key, update] : cases) {
     term.Add(key);
     ModeMenu();
