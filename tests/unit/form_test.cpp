@@ -323,6 +323,15 @@ TEST_F(FormTest, RedisplayCodes) {
   Run({Key::Up, Key::F10});
   EXPECT_EQ(g.Row(6, 10, 14), "555··");
   EXPECT_EQ(g.cursor.row, 7);  // the form goes on in field 3
+
+  // 1: the field just left is shown again from its variable.
+  b = "12";
+  setB = {{3, "777"}};
+  redisplayFor = {{3, kRedisplayField}};
+  Build();
+  Run({Key::Down, Key::Down, Key::F10});
+  EXPECT_EQ(g.Row(6, 10, 14), "777··");
+  EXPECT_EQ(g.cursor.row, 7);
 }
 
 TEST_F(FormTest, Escape) {
