@@ -68,6 +68,28 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+enum class Placed { Done, Taken, Failed };
+
+// Puts `temp` at `target` unless that name is taken, where link() cannot be
+// used: a rename that refuses to replace, or where even that is not known,
+// the name claimed first with an exclusive create and then renamed over.
+Placed PutInPlaceWithoutLink(const std::string& temp, const std::string& target) {
+  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    return Placed::Done;
+  if (errno == EEXIST) return Placed::Taken;
+  if (errno != EINVAL && errno != ENOSYS) return Placed::Failed;
+  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EEXIST ? Placed::Taken : Placed::Failed;
+  ::close(fd);
+  if (rename(temp.c_str(), target.c_str()) != 0) {
+    int err = errno;
+    unlink(target.c_str());
+    errno = err;
+    return Placed::Failed;
+  }
+  return Placed::Done;
+}
+
 }  // namespace
 
 int DosErrorFromErrno(int err, IoOp op, const std::string& path) {
@@ -346,11 +368,21 @@ bool OutputFile::CloseAsNew(const Text& name) {
   if (FileExists(name)) return false;
   std::string target = ResolveName(name);
   // link() fails when the name is taken, where rename() would replace it.
-  if (link(temp_.c_str(), target.c_str()) != 0) {
-    if (errno == EEXIST) return false;
-    FatalIoError(DosErrorFromErrno(errno, IoOp::Create, target), "create " + name);
+  if (link(temp_.c_str(), target.c_str()) == 0) {
+    unlink(temp_.c_str());
+  } else {
+    int err = errno;
+    if (err == EEXIST) return false;
+    if (err != EPERM && err != EOPNOTSUPP && err != ENOSYS)
+      FatalIoError(DosErrorFromErrno(err, IoOp::Create, target), "create " + name);
+    // A file system without hard links (a FAT mount, some network ones).
+    switch (PutInPlaceWithoutLink(temp_, target)) {
+      case Placed::Done: break;
+      case Placed::Taken: return false;
+      case Placed::Failed:
+        FatalIoError(DosErrorFromErrno(errno, IoOp::Create, target), "create " + name);
+    }
   }
-  unlink(temp_.c_str());
   temp_.clear();
   ReleaseTemp(slot_);
   slot_ = -1;

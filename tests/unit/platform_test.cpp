@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,34 @@
 #include "platform/dos.h"
 #include "platform/files.h"
 #include "test_util.h"
+
+// Stand-ins for two system calls, so that a file system without hard links
+// (or without a rename that refuses to replace) can be played.
+namespace {
+int linkFails = 0;       // errno for link(), 0: the real call
+int renameat2Fails = 0;  // errno for renameat2(), 0: the real call
+}  // namespace
+
+extern "C" int link(const char* from, const char* to) noexcept {
+  if (linkFails != 0) {
+    errno = linkFails;
+    return -1;
+  }
+  using Fn = int (*)(const char*, const char*);
+  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "link"));
+  return real(from, to);
+}
+
+extern "C" int renameat2(int oldDir, const char* from, int newDir, const char* to,
+                         unsigned flags) noexcept {
+  if (renameat2Fails != 0) {
+    errno = renameat2Fails;
+    return -1;
+  }
+  using Fn = int (*)(int, const char*, int, const char*, unsigned);
+  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "renameat2"));
+  return real(oldDir, from, newDir, to, flags);
+}
 
 namespace nodapex {
 namespace {
@@ -232,6 +261,31 @@ TEST(OutputFile, CloseAsNewNeverReplaces) {
   EXPECT_EQ(ReadFile("2.MSG"), "other");
   EXPECT_EQ(ReadFile("3.msg"), "mine");
   EXPECT_EQ(ListDir("."), "2.MSG 3.msg");
+}
+
+TEST(OutputFile, CloseAsNewWithoutHardLinks) {
+  struct Case {
+    const char* name;
+    int renameat2Error;
+  } const cases[] = {{"no hard links", 0}, {"no refusing rename either", EINVAL}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile("2.MSG", "other");
+    linkFails = EPERM;
+    renameat2Fails = c.renameat2Error;
+    OutputFile f;
+    f.Create("2.msg");
+    f.Write("mine");
+    bool taken = f.CloseAsNew("2.msg");
+    bool placed = f.CloseAsNew("3.msg");
+    linkFails = renameat2Fails = 0;
+    EXPECT_FALSE(taken);
+    EXPECT_TRUE(placed);
+    EXPECT_EQ(ReadFile("2.MSG"), "other");
+    EXPECT_EQ(ReadFile("3.msg"), "mine");
+    EXPECT_EQ(ListDir("."), "2.MSG 3.msg");
+  }
 }
 
 TEST(OutputFile, FailedCreateReportsPathNotFound) {
