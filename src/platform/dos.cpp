@@ -24,7 +24,8 @@ Text TextFromNative(const std::string& name) {
 
 static bool SameIgnoringCase(const Text& a, const Text& b) { return Upper(a) == Upper(b); }
 
-// Matches from pattern position p and name position n; "*" takes any run.
+// Matches from pattern position p and name position n; "*" takes any run,
+// "?" one character, or none at the end of the name or its extension.
 static bool MatchFrom(const Text& pat, std::size_t p, const Text& name, std::size_t n) {
   while (p < pat.size()) {
     char c = pat[p];
@@ -34,6 +35,10 @@ static bool MatchFrom(const Text& pat, std::size_t p, const Text& name, std::siz
       for (std::size_t k = n; k <= name.size(); ++k)
         if (MatchFrom(pat, p, name, k)) return true;
       return false;
+    }
+    if (c == '?' && (n >= name.size() || name[n] == '.')) {
+      ++p;
+      continue;
     }
     if (n >= name.size()) return false;
     if (c != '?' && UpperChar(static_cast<std::uint8_t>(c)) != UpperChar(name.at(n))) return false;
@@ -45,13 +50,13 @@ static bool MatchFrom(const Text& pat, std::size_t p, const Text& name, std::siz
 
 bool WildcardMatch(const Text& pattern, const Text& name) {
   if (MatchFrom(pattern, 0, name, 0)) return true;
-  // DOS matched "NAME.*" against a name without extension.
+  // DOS matched "NAME.*" (or "NAME.???") against a name without extension.
   const std::string& p = pattern.str();
-  if (p.size() >= 2 && p.compare(p.size() - 2, 2, ".*") == 0 &&
-      name.str().find('.') == std::string::npos) {
-    return MatchFrom(Text(p.substr(0, p.size() - 2)), 0, name, 0);
-  }
-  return false;
+  std::size_t dot = p.rfind('.');
+  if (dot == std::string::npos || dot + 1 == p.size() || name.str().find('.') != std::string::npos)
+    return false;
+  if (p.find_first_not_of("*?", dot + 1) != std::string::npos) return false;
+  return MatchFrom(Text(p.substr(0, dot)), 0, name, 0);
 }
 
 std::string ResolveName(const Text& name) {

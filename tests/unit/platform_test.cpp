@@ -70,6 +70,10 @@ TEST(Wildcards, MatchAsDosDid) {
       {"?.MSG", "12.MSG", false},        {"*", ".hidden", true},
       {"Temp.QA", "temp.qa", true},      {"Nodapex.ext", "NODAPEX.EXT", true},
       {"*.*", "README", true},           {"\x84*", "\x8E" "x", true},  // ä matches Ä
+      // "?" also matches nothing at the end of the name or of its extension.
+      {"NODELIST.???", "NODELIST.1", true}, {"NODELIST.???", "NODELIST", true},
+      {"NODELIST.???", "NODELIST.1234", false}, {"NODELIS?.*", "NODELIS.1", true},
+      {"NODELIST.?", "NODELIST.12", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
