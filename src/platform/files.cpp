@@ -365,9 +365,9 @@ void OutputFile::Close() {
 bool OutputFile::CloseAsNew(const Text& name) {
   FinishWriting();
   if (temp_.empty()) return false;
-  if (FileExists(name)) return false;
+  // A name taken in another case resolves to that entry, so the refusal to
+  // replace below covers it too; link() refuses, where rename() would replace.
   std::string target = ResolveName(name);
-  // link() fails when the name is taken, where rename() would replace it.
   if (link(temp_.c_str(), target.c_str()) == 0) {
     unlink(temp_.c_str());
   } else {
