@@ -1,7 +1,7 @@
 #include "app/mode_menu.h"
 
-#include "app/node_application.h"
-#include "app/title_frame.h"
+#include "frame/draw_title_frame.h"
+#include "record/node_application.h"
 #include "screen/menu.h"
 #include "screen/screen.h"
 

@@ -1,4 +1,5 @@
-#include "app/mode_menu.h"
+#include "app/show_text_file.h"
+
 #include "screen/viewer.h"
 
 namespace nodapex {

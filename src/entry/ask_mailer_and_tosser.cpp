@@ -1,5 +1,6 @@
-#include "app/node_application.h"
-#include "entry/entry.h"
+#include "entry/ask_mailer_and_tosser.h"
+
+#include "record/node_application.h"
 #include "screen/menu.h"
 #include "screen/prompt.h"
 #include "screen/screen.h"
@@ -32,6 +33,18 @@ bool AnswerIs(const char* heading1, const char* heading2, const char* yes, const
   return !escaped && topic == wanted;
 }
 
+// Adds "CM" when the mailer is up all day.
+void AskContinuousMail() {
+  if (AnswerIs(" Will your mailer be up 24 hrs a day,", " or in other words continues mail (CM)",
+               " Yes ", " No ", 1))
+    AppendFlag("CM");
+}
+
+// Adds "MO" when no BBS is attached.
+void AskBbsAttached() {
+  if (AnswerIs("Is there a BBS attached to the Mailer", "", " Yes ", " No  ", 2)) AppendFlag("MO");
+}
+
 }  // namespace
 
 void AskMailerAndTosser() {
@@ -55,16 +68,6 @@ void AskMailerAndTosser() {
   FillArea(1, 5, 80, 23, 7, 0, '\xB1');
   AskContinuousMail();
   AskBbsAttached();
-}
-
-void AskContinuousMail() {
-  if (AnswerIs(" Will your mailer be up 24 hrs a day,", " or in other words continues mail (CM)",
-               " Yes ", " No ", 1))
-    AppendFlag("CM");
-}
-
-void AskBbsAttached() {
-  if (AnswerIs("Is there a BBS attached to the Mailer", "", " Yes ", " No  ", 2)) AppendFlag("MO");
 }
 
 }  // namespace nodapex

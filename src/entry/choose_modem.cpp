@@ -1,16 +1,13 @@
-#include "app/node_application.h"
-#include "entry/entry.h"
+#include "entry/choose_modem.h"
+
+#include "entry/list_table.h"
+#include "record/node_application.h"
 #include "screen/pick_list.h"
 #include "screen/screen.h"
 
 namespace nodapex {
 
 namespace {
-
-struct ListEntry {
-  const char* text;  // trailing blanks belong to the entry
-  const char* flags;
-};
 
 const ListEntry kModems[18] = {
     {"2400 Baud", "2400"},
@@ -33,42 +30,6 @@ const ListEntry kModems[18] = {
     {"Zyxel 14400 V32b/V42b ", "9600,ZYX,V32b,V42b"},
 };
 
-const ListEntry kMailers[16] = {
-    {"FrontDoor <= 1.99b", "XA"},
-    {"FrontDoor => 2.01", "XA"},
-    {"Dutchie 2.90B", "XB"},
-    {"Dutchie 2.90c", "XA"},
-    {"BinkleyTern <= 2.0", "XB"},
-    {"BinkleyTerm => 2.1", "XA"},
-    {"D'Bridge => 1.30", "XX"},
-    {"Tims", "XA"},
-    {"Opus 1.1", "XC"},
-    {"Opus 1.03", "XR"},
-    {"SeaDog", "XP"},
-    {"Fido > 12m", "XW"},
-    {"Tabby", "XW"},
-    {"InterMail 2.01 =>", "XX"},
-    {"Fruity Dog (No Flags will be used)", ""},
-    {"Other      (No Flags will be used)", ""},
-};
-
-template <std::size_t N>
-std::vector<Text> Texts(const ListEntry (&table)[N]) {
-  std::vector<Text> items;
-  for (const ListEntry& e : table) items.emplace_back(e.text);
-  return items;
-}
-
-// Both lists: 16 rows from row 6, no Escape, no marks, no hot letters standing out.
-void SetListSettings() {
-  ListSettings& s = PickListSettings();
-  s.topRow = 6;
-  s.rowsShown = 16;
-  s.escapeEnds = false;
-  s.spaceMarks = false;
-  s.hotLetterColour = 7;
-}
-
 }  // namespace
 
 void ChooseModem() {
@@ -79,22 +40,6 @@ void ChooseModem() {
   WriteAt(1, 25, 0, 7, " Please choose your modem type/model ");
   int k = PickFromList(items, 80, 18);
   if (k >= 1 && k <= 18) application.speedFlags = kModems[k - 1].flags;
-}
-
-void ChooseMailer() {
-  FillArea(1, 5, 80, 25, 7, 0, '\xB1');
-  std::vector<Text> items = Texts(kMailers);
-  SetListSettings();
-  ClearArea(1, 25, 80, 25, 4, 4);
-  WriteAt(1, 25, 15, 4, "Choose the correct Mailer! This entry determines your File Request Flags!");
-  int k = PickFromList(items, 80, 16);
-  if (k < 1 || k > 16) return;
-  Text name = kMailers[k - 1].text;
-  name = Strip(name, 'A', '=');
-  name = Strip(name, 'A', '>');
-  name = Strip(name, 'A', '<');
-  application.mailerName = name;
-  application.extraFlags = kMailers[k - 1].flags;
 }
 
 }  // namespace nodapex

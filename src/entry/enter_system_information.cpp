@@ -1,6 +1,7 @@
-#include "app/node_application.h"
-#include "config/settings_block.h"
-#include "entry/entry.h"
+#include "entry/enter_system_information.h"
+
+#include "record/node_application.h"
+#include "record/settings_block.h"
 #include "screen/form.h"
 #include "screen/screen.h"
 

@@ -1,4 +1,5 @@
-#include "output/output.h"
+#include "output/offer_netmail.h"
+
 #include "screen/screen.h"
 
 namespace nodapex {

@@ -1,8 +1,13 @@
-#include "app/node_application.h"
-#include "config/settings_block.h"
-#include "output/output.h"
+#include "output/write_application_file.h"
+
+#include "output/derive_file_base.h"
+#include "output/offer_netmail.h"
 #include "platform/dos.h"
 #include "platform/files.h"
+#include "record/build_nodelist_line.h"
+#include "record/copyright_notice.h"
+#include "record/node_application.h"
+#include "record/settings_block.h"
 #include "screen/screen.h"
 
 namespace nodapex {
@@ -69,7 +74,7 @@ void WriteApplicationFile() {
   out.WriteLine("--- " + settings.networkName + " " + kCopyrightNotice);
   out.WriteLine("");
   a.city = Strip(a.city, 'A', ',');
-  a.nodelistLine = BuildNodelistLine(a.isUpdate ? a.currentNode : a.nodeNumber);
+  a.nodelistLine = BuildNodelistLine(a);
   out.WriteLine(a.nodelistLine);
   bool answers = FileExists("Temp.QA");
   TextFileReader qa;

@@ -41,7 +41,9 @@ void ReleaseTemp(int slot) {
   if (slot >= 0) tempUsed[slot] = 0;
 }
 
-void RemoveTemps() {
+}  // namespace
+
+void RemoveTemporaryFiles() {
   for (int i = 0; i < kTempSlots; ++i) {
     if (tempUsed[i]) {
       unlink(tempPaths[i]);
@@ -50,11 +52,8 @@ void RemoveTemps() {
   }
 }
 
-void OnSignal(int sig) {
-  RestoreTerminalNow();
-  RemoveTemps();
-  _exit(128 + sig);
-}
+namespace {
+
 
 std::string ParentOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -150,7 +149,7 @@ void RestoreTerminalNow() {
 
 void FatalIoError(int code, const Text& place) {
   RestoreTerminalNow();
-  RemoveTemps();
+  RemoveTemporaryFiles();
   std::string msg = "Runtime error " + std::to_string(code) + " at " + NativeName(place) + ".\n";
   std::fflush(stdout);
   ssize_t ignored = write(2, msg.data(), msg.size());
@@ -158,23 +157,22 @@ void FatalIoError(int code, const Text& place) {
   std::exit(code);
 }
 
-void InstallSignalHandlers() {
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = OnSignal;
-  // One of them while another is handled (a hang-up is often followed by a
-  // terminate) waits, so the terminal is restored once and whole.
-  sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&sa.sa_mask, sig);
-  sigaction(SIGHUP, &sa, nullptr);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
-  // A blocked signal stays blocked across exec, and some job runners and
-  // wrappers start their children so; the program relies on these.
-  sigset_t wanted;
-  sigemptyset(&wanted);
-  for (int sig : {SIGHUP, SIGINT, SIGTERM, SIGWINCH}) sigaddset(&wanted, sig);
-  sigprocmask(SIG_UNBLOCK, &wanted, nullptr);
+
+int OpenForReading(const Text& name) {
+  std::string path = ResolveName(name);
+  // Without blocking: opening a FIFO for reading would wait for a writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // A directory, FIFO or device is no file to read: DOS denied access to it.
+    ::close(fd);
+    errno = EACCES;
+    return -1;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
 }
 
 // ---- TextFileReader ----
@@ -185,16 +183,8 @@ TextFileReader::~TextFileReader() {
 
 bool TextFileReader::TryOpen(const Text& name, std::size_t bufferSize, bool ctrlZEnds) {
   name_ = name;
-  std::string path = ResolveName(name);
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = OpenForReading(name);
   if (fd_ < 0) return false;
-  struct stat st;
-  if (fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    errno = EISDIR;
-    return false;
-  }
   buffer_.assign(bufferSize ? bufferSize : 1, '\0');
   pos_ = end_ = 0;
   ctrlZEnds_ = ctrlZEnds;

@@ -26,11 +26,13 @@ void SetEndProgramHandler(void (*handler)(int code));
 void SetTerminalRestorer(void (*restore)());
 // Restores the terminal (once) through the installed function.
 void RestoreTerminalNow();
-// Hang-up, interrupt and terminate restore the terminal, remove unfinished
-// output files and end the program with 128 + the signal number. They, and
-// the window size signal, are unblocked if the program was started with them
-// blocked.
-void InstallSignalHandlers();
+// Removes the unfinished output files (safe in a signal handler).
+void RemoveTemporaryFiles();
+
+// Opens `name` (matched without regard to case) for reading, without blocking
+// and only when it is a regular file once links are followed: the descriptor,
+// or -1 with errno set (EACCES for a directory, FIFO or device).
+int OpenForReading(const Text& name);
 
 // A text file read line by line: CR LF, CR and LF each end a line.
 class TextFileReader {

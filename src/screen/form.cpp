@@ -328,4 +328,6 @@ void Run_Form(int start) {
   run.Keys(true);
 }
 
+void ResetForms() { TheForms() = Forms{}; }
+
 }  // namespace nodapex

@@ -38,4 +38,7 @@ void Set_Field_Entry_Hook(FieldEntryHook hook);
 // finishes the form, or redisplay code 99).
 void Run_Form(int start);
 
+// Back to no tables and no fields (tests).
+void ResetForms();
+
 }  // namespace nodapex

@@ -37,6 +37,11 @@ bool PickListMarked(int i) {
   return i >= 1 && i <= static_cast<int>(marks.size()) && marks[i - 1];
 }
 
+void ResetPickList() {
+  PickListSettings() = ListSettings{};
+  Marks().clear();
+}
+
 int PickFromList(const std::vector<Text>& items, int width, int count) {
   const ListSettings s = PickListSettings();
   count = std::min(count, static_cast<int>(items.size()));

@@ -26,5 +26,7 @@ ListSettings& PickListSettings();
 int PickFromList(const std::vector<Text>& items, int width, int count);
 // Whether entry i (from 1) was marked with Space in the last list.
 bool PickListMarked(int i);
+// Back to the default settings and no marks (tests).
+void ResetPickList();
 
 }  // namespace nodapex

@@ -5,8 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/files.h"
-
 namespace nodapex {
 
 namespace {

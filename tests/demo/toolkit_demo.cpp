@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "platform/signals.h"
 #include "screen/curses/curses_terminal.h"
 #include "screen/screen.h"
 #include "text/text.h"

@@ -202,7 +202,7 @@ TEST(NodapexE2e, IntroShownInANewApplicationOnly) {
 }
 
 TEST(NodapexE2e, PatchedSettingsShowInTheTitle) {
-  TempDir dir;
+  TempDir dir(false);
   std::string original = ReadBytes(NODAPEX_BINARY);
   // The block: its signature, then the network name as delivered.
   const std::string block = std::string("Nodapex Settings") + '\x0d' + "Nodapex v3.26";

@@ -48,54 +48,6 @@ int PcColour(const VTermColor& c, bool foreground) {
 
 }  // namespace
 
-// ---- TempDir ----
-
-TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string templ = std::string(base && *base ? base : "/tmp") + "/nodapex-e2e-XXXXXX";
-  std::vector<char> buf(templ.begin(), templ.end());
-  buf.push_back('\0');
-  if (mkdtemp(buf.data()) == nullptr) {
-    ADD_FAILURE() << "mkdtemp " << templ << ": " << std::strerror(errno);
-    return;
-  }
-  path_ = buf.data();
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-}
-
-void TempDir::Write(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(*this / name, std::ios::binary);
-  out << bytes;
-  if (!out) ADD_FAILURE() << "cannot write " << (*this / name);
-}
-
-std::string TempDir::Read(const std::string& name) const {
-  std::ifstream in(*this / name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool TempDir::Exists(const std::string& name) const {
-  std::error_code ec;
-  return std::filesystem::exists(*this / name, ec);
-}
-
-std::string TempDir::List() const {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(path_, ec))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  std::string out;
-  for (const std::string& n : names) out += n + "\n";
-  return out;
-}
-
 // ---- TerminalSession ----
 
 struct SessionCallbacks {
@@ -124,7 +76,7 @@ static const VTermScreenCallbacks kScreenCallbacks = {
 TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
     : cols_(options.cols), rows_(options.rows) {
   if (options.workDir.empty()) {
-    ownDir_ = std::make_unique<TempDir>();
+    ownDir_ = std::make_unique<TempDir>(false);
     dir_ = ownDir_->path();
   } else {
     dir_ = options.workDir;

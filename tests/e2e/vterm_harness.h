@@ -19,30 +19,14 @@
 #include <utility>
 #include <vector>
 
+#include "temp_dir.h"
+
 struct VTerm;
 struct VTermScreen;
 
 namespace nodapex::e2e {
 
-// A fresh directory, removed with everything in it when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  void Write(const std::string& name, const std::string& bytes) const;
-  std::string Read(const std::string& name) const;
-  bool Exists(const std::string& name) const;
-  // The names in the directory, sorted, hidden ones included, one a line.
-  std::string List() const;
-
- private:
-  std::string path_;
-};
+using testing::TempDir;
 
 struct RunOptions {
   std::vector<std::string> args;

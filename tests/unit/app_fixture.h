@@ -1,12 +1,12 @@
-// A fixture for the program's screens: fresh record, delivered settings, a
-// scripted terminal, and an end of the program that the test can catch.
+// A fixture for the program's screens: the screen fixture, and an end of the
+// program that the test can catch.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include "app/node_application.h"
-#include "config/settings_block.h"
 #include "platform/files.h"
+#include "record/node_application.h"
+#include "record/settings_block.h"
 #include "screen_fixture.h"
 
 namespace nodapex::testing {
@@ -22,8 +22,6 @@ class AppTest : public ScreenFixture {
  protected:
   void SetUp() override {
     ScreenFixture::SetUp();
-    application = NodeApplication{};
-    settings = SettingsBlock{"Nodapex v3.26", false, "", "999"};
     SetEndProgramHandler(ThrowProgramEnded);
   }
   void TearDown() override {

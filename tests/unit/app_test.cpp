@@ -4,8 +4,10 @@
 #include <iterator>
 
 #include "app/mode_menu.h"
-#include "app/title_frame.h"
 #include "app_fixture.h"
+#include "frame/draw_title_frame.h"
+#include "frame/key_hook.h"
+#include "record/copyright_notice.h"
 
 namespace nodapex {
 namespace {

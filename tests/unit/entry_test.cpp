@@ -1,8 +1,8 @@
-#include "entry/entry.h"
+#include "entry/enter_system_information.h"
 
-#include "app/title_frame.h"
 #include "app_fixture.h"
-#include "screen/scripted_terminal.h"
+#include "frame/key_hook.h"
+#include "scripted_terminal.h"
 
 namespace nodapex {
 namespace {

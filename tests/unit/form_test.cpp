@@ -10,7 +10,7 @@
 
 #include "screen/prompt.h"
 #include "screen/screen.h"
-#include "screen/scripted_terminal.h"
+#include "scripted_terminal.h"
 
 namespace nodapex {
 namespace {

@@ -1,6 +1,8 @@
-#include "app/title_frame.h"
 #include "app_fixture.h"
-#include "entry/entry.h"
+#include "entry/ask_mailer_and_tosser.h"
+#include "entry/choose_mailer.h"
+#include "entry/choose_modem.h"
+#include "frame/key_hook.h"
 
 namespace nodapex {
 namespace {

@@ -1,10 +1,11 @@
-#include "output/output.h"
+#include "output/write_application_file.h"
 
 #include <sys/stat.h>
 
 #include "app_fixture.h"
+#include "output/derive_file_base.h"
 #include "platform/dos.h"
-#include "test_util.h"
+#include "temp_dir.h"
 
 namespace nodapex {
 namespace {

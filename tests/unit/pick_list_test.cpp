@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "screen/screen.h"
-#include "screen/scripted_terminal.h"
+#include "scripted_terminal.h"
 
 namespace nodapex {
 namespace {

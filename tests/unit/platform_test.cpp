@@ -10,7 +10,7 @@
 
 #include "platform/dos.h"
 #include "platform/files.h"
-#include "test_util.h"
+#include "temp_dir.h"
 
 // Stand-ins for two system calls, so that a file system without hard links
 // (or without a rename that refuses to replace) can be played.

@@ -1,29 +1,28 @@
-// A fixture for toolkit tests: a fresh screen, the default prompt and list
-// settings, and a scripted terminal installed for the test.
+// A fixture for toolkit and screen tests: the program state as at start and
+// a fresh scripted terminal for each case.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include "screen/pick_list.h"
-#include "screen/prompt.h"
+#include "program_state.h"
 #include "screen/screen.h"
-#include "screen/scripted_terminal.h"
+#include "scripted_terminal.h"
 
 namespace nodapex::testing {
 
 class ScreenFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetScreenState();
-    Prompts() = PromptSettings{};
-    PickListSettings() = ListSettings{};
-    SetTerminal(&term);
-  }
+  void SetUp() override { Fresh(); }
   void TearDown() override {
-    ResetScreenState();
+    ResetProgramState();
     SetTerminal(nullptr);
-    Prompts() = PromptSettings{};
-    PickListSettings() = ListSettings{};
+  }
+  // Starts over, as a new case would: the program state and a new terminal.
+  // Each row of a table of cases begins with it.
+  void Fresh() {
+    ResetProgramState();
+    term = ScriptedTerminal();
+    SetTerminal(&term);
   }
 
   ScriptedTerminal term;

@@ -4,7 +4,7 @@
 
 #include "screen_fixture.h"
 
-#include "screen/scripted_terminal.h"
+#include "scripted_terminal.h"
 
 namespace nodapex {
 namespace {

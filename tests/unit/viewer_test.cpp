@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "screen/screen.h"
-#include "screen/scripted_terminal.h"
-#include "test_util.h"
+#include "scripted_terminal.h"
+#include "temp_dir.h"
 
 namespace nodapex {
 namespace {

@@ -59,7 +59,6 @@ class CursesTerminal : public Terminal {
   int left_ = 0, top_ = 0;    // where column 1, row 1 of the grid sits
   int startCursor_ = 1;       // visibility at start, as curs_set reports it
   int shownCursor_ = -1;      // what curs_set was last given
-  bool haveGrid_ = false;
   Grid wanted_;               // the grid last handed to Show
   Grid shown_;                // what the curses screen holds of it
   std::array<Look, 256> looks_{};

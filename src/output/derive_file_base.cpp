@@ -1,5 +1,4 @@
-#include "app/node_application.h"
-#include "output/output.h"
+#include "output/derive_file_base.h"
 
 namespace nodapex {
 
@@ -11,14 +10,6 @@ Text DeriveFileBase(const Text& sysopName) {
   ReplaceChar(base, '/', '_');
   ReplaceChar(base, '\0', '_');
   return base;
-}
-
-Text BuildNodelistLine(const Text& node) {
-  const NodeApplication& a = application;
-  Text line = Text(",") + node + "," + a.bbsName + "," + Strip(a.city, 'A', ',') + "_" + a.state +
-              "," + a.sysopName + "," + a.bbsPhone + "," + a.speedFlags + "," + a.extraFlags;
-  ReplaceChar(line, ' ', '_');
-  return line;
 }
 
 }  // namespace nodapex

@@ -1,4 +1,4 @@
-#include "test_util.h"
+#include "temp_dir.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -15,17 +15,22 @@
 namespace nodapex::testing {
 
 TempDir::TempDir(bool enter) {
-  char tmpl[] = "/tmp/nodapex-test-XXXXXX";
-  path_ = mkdtemp(tmpl);
+  const char* base = std::getenv("TMPDIR");
+  std::string templ = std::string(base && *base ? base : "/tmp") + "/nodapex-test-XXXXXX";
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back('\0');
+  if (mkdtemp(buf.data()) == nullptr) std::abort();
+  path_ = buf.data();
   if (enter) {
-    char buf[PATH_MAX];
-    previous_ = getcwd(buf, sizeof buf) ? buf : "/";
+    char cwd[PATH_MAX];
+    previous_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
     if (chdir(path_.c_str()) != 0) std::abort();
   }
 }
 
 TempDir::~TempDir() {
   if (!previous_.empty() && chdir(previous_.c_str()) != 0) std::abort();
+  // A test may have taken permissions away to provoke a failure.
   std::error_code ec;
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ec);
@@ -35,6 +40,16 @@ TempDir::~TempDir() {
                                    std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(path_, ec);
 }
+
+void TempDir::Write(const std::string& name, const std::string& bytes) const {
+  WriteFile(*this / name, bytes);
+}
+
+std::string TempDir::Read(const std::string& name) const { return ReadFile(*this / name); }
+
+bool TempDir::Exists(const std::string& name) const { return testing::Exists(*this / name); }
+
+std::string TempDir::List() const { return ListDir(path_); }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);

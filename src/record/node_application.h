@@ -43,7 +43,4 @@ struct NodeApplication {
 // The one instance, zero-filled at start.
 extern NodeApplication application;
 
-// The program's name and copyright notice (title frame and tear lines).
-extern const char* const kCopyrightNotice;
-
 }  // namespace nodapex

@@ -1,4 +1,4 @@
-// The screens on which the applicant describes the system.
+// The information form.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +9,5 @@ namespace nodapex {
 void EnterSystemInformation();
 // The form's field-entry hook: the sysop-name and phone checks.
 void CheckFieldOnEntry(std::uint8_t& targetField, std::uint8_t& redisplay);
-// The modem list: sets speedFlags.
-void ChooseModem();
-// The mailer list: sets extraFlags and proposes mailerName.
-void ChooseMailer();
-// The tosser and mailer names, then the CM and MO questions.
-void AskMailerAndTosser();
-void AskContinuousMail();
-void AskBbsAttached();
 
 }  // namespace nodapex

@@ -1,4 +1,4 @@
-#include "screen/scripted_terminal.h"
+#include "scripted_terminal.h"
 
 namespace nodapex {
 

@@ -1,20 +1,26 @@
-// Helpers shared by the unit tests: temporary directories and file contents.
+// Temporary directories and file contents, for the unit and end-to-end tests.
 #pragma once
 
 #include <string>
 
 namespace nodapex::testing {
 
-// A fresh directory that is removed, with its contents, when the object goes;
-// while it lives it is the current directory unless `enter` is false.
+// A fresh directory that is removed, with its contents, when the object goes.
+// With `enter` it is the current directory while it lives.
 class TempDir {
  public:
   explicit TempDir(bool enter = true);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
+
   const std::string& path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+  // The names in the directory, sorted, hidden ones included, blank-separated.
+  std::string List() const;
 
  private:
   std::string path_;
@@ -23,8 +29,9 @@ class TempDir {
 
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+// True when the name exists, a dangling link included.
 bool Exists(const std::string& path);
-// The names in a directory, sorted, hidden ones included.
+// The names in a directory, sorted, hidden ones included, blank-separated.
 std::string ListDir(const std::string& path);
 
 }  // namespace nodapex::testing

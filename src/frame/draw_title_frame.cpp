@@ -1,7 +1,7 @@
-#include "app/title_frame.h"
+#include "frame/draw_title_frame.h"
 
-#include "app/node_application.h"
-#include "config/settings_block.h"
+#include "record/copyright_notice.h"
+#include "record/settings_block.h"
 #include "screen/screen.h"
 
 namespace nodapex {

@@ -1,5 +1,7 @@
-#include "app/node_application.h"
-#include "app/title_frame.h"
+#include "frame/key_hook.h"
+
+#include "frame/confirm_quit.h"
+#include "record/node_application.h"
 #include "screen/screen.h"
 
 namespace nodapex {

@@ -1,11 +1,18 @@
+#include "app/run_application.h"
+
 #include "app/mode_menu.h"
-#include "app/node_application.h"
-#include "app/title_frame.h"
-#include "config/settings_block.h"
-#include "entry/entry.h"
-#include "output/output.h"
+#include "app/show_text_file.h"
+#include "entry/ask_mailer_and_tosser.h"
+#include "entry/choose_mailer.h"
+#include "entry/choose_modem.h"
+#include "entry/enter_system_information.h"
+#include "frame/draw_title_frame.h"
+#include "frame/key_hook.h"
+#include "output/write_application_file.h"
 #include "platform/dos.h"
 #include "platform/files.h"
+#include "record/node_application.h"
+#include "record/settings_block.h"
 #include "screen/screen.h"
 
 namespace nodapex {

@@ -1,6 +1,7 @@
-#include "app/node_application.h"
-#include "app/title_frame.h"
+#include "frame/confirm_quit.h"
+
 #include "platform/files.h"
+#include "record/node_application.h"
 #include "screen/menu.h"
 #include "screen/screen.h"
 

@@ -1,8 +1,6 @@
-#include "app/node_application.h"
+#include "record/copyright_notice.h"
 
 namespace nodapex {
-
-NodeApplication application;
 
 const char* const kCopyrightNotice = "Nodapex 3.26 Copyright (C) 2026 The Nodapex Developers";
 

@@ -1,4 +1,4 @@
-#include "config/settings_block.h"
+#include "record/settings_block.h"
 
 #include <link.h>
 

@@ -1,0 +1,7 @@
+#include "record/node_application.h"
+
+namespace nodapex {
+
+NodeApplication application;
+
+}  // namespace nodapex
