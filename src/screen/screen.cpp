@@ -34,6 +34,7 @@ class NullTerminal : public Terminal {
 
 struct SavedBox {
   int x1, y1, x2, y2;  // the cells covered, shadow included
+  BoxRect drawn;
   Grid under;
 };
 
@@ -150,7 +151,7 @@ void DrawRule(int x1, int x2, int row, int fg, int bg, int style) {
 }
 
 void DrawBox(int x1, int y1, int x2, int y2, int fg, int bg, int style) {
-  SavedBox saved{x1, y1, x2, y2, S().grid};
+  SavedBox saved{x1, y1, x2, y2, BoxRect{x1, y1, x2, y2}, S().grid};
   if (HasShadow(style)) {
     saved.x1 = x1 - 1;
     saved.y2 = y2 + 1;
@@ -170,6 +171,8 @@ void RemoveBox() {
 }
 
 int OpenBoxes() { return static_cast<int>(S().boxes.size()); }
+
+BoxRect TopBox() { return S().boxes.empty() ? BoxRect{} : S().boxes.back().drawn; }
 
 void GotoXY(int col, int row) {
   S().grid.cursor.col = col;

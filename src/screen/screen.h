@@ -35,6 +35,12 @@ void DrawRule(int x1, int x2, int row, int fg, int bg, int style);
 // Takes down the last box drawn; what it covered returns, cursor too.
 void RemoveBox();
 int OpenBoxes();
+// The corners of the last box drawn, as given to DrawBox; all 0 when none is open.
+struct BoxRect {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  friend bool operator==(const BoxRect&, const BoxRect&) = default;
+};
+BoxRect TopBox();
 
 void GotoXY(int col, int row);
 void HideCursor();

@@ -132,6 +132,7 @@ TEST_F(AppTest, F10CheckNeedsEveryRequiredField) {
       &NodeApplication::bbsPhone, &NodeApplication::voicePhone, &NodeApplication::city,
       &NodeApplication::state,    &NodeApplication::zipCode};
   for (auto field : required) {
+    Fresh();
     fill();
     a.*field = "";
     a.formComplete = true;
@@ -157,11 +158,11 @@ TEST_F(AppTest, ModeMenuHotLetters) {
   const std::pair<KeyCode, bool> cases[] = {
       {'a', false}, {'A', false}, {'u', true}, {'U', true}, {Key::Enter, false}};
   for (auto [key, update] : cases) {
+    Fresh();
     term.Add(key);
     ModeMenu();
     EXPECT_EQ(application.isUpdate, update) << char(key);
     EXPECT_EQ(OpenBoxes(), 1);  // the title frame; the menu is gone
-    ResetScreenState();
   }
 }
 

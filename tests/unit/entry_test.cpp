@@ -11,8 +11,7 @@ using testing::AppTest;
 
 class InformationFormTest : public AppTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
+  void Prepare() override {
     SetKeyHook(KeyHook);
     term.RecordShows(true);
   }
@@ -58,7 +57,7 @@ TEST_F(InformationFormTest, NewModeStartsWithPhonePrefixesAndPlaceholder) {
 
 TEST_F(InformationFormTest, SysopNameMustHaveTwoWords) {
   for (const char* name : {"John", "John Q Public"}) {
-    SetUp();
+    Fresh();
     term.Type(std::string("Some BBS\r") + name + "\r");
     term.Add(Wait(3000));
     EXPECT_FALSE(RunForm());
@@ -176,7 +175,7 @@ TEST_F(InformationFormTest, UpdateModeSplitsTheLocation) {
                         {"New_York_NY", "New York", "NY"},
                         {"Dallas", "", "Dallas"}};
   for (const Case& c : cases) {
-    SetUp();
+    Fresh();
     application.isUpdate = true;
     application.city = c.location;
     application.bbsName = "Some_BBS";

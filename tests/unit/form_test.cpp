@@ -48,8 +48,7 @@ void KeyRecorder(KeyCode& key) {
 
 class FormTest : public testing::ScreenFixture {
  protected:
-  void SetUp() override {
-    ScreenFixture::SetUp();
+  void Prepare() override {
     FillArea(1, 1, 80, 25, 7, 0, '\xB1');
     a = "abc";
     b = "12";
@@ -122,7 +121,7 @@ TEST_F(FormTest, NeighbourKeys) {
                         {"Up", Key::Up, 3}, {"Shift-Tab", Key::ShiftTab, 3}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    entries.clear();
+    Fresh();
     Build();
     Run({k.key, Key::F10});
     EXPECT_EQ(entries, (std::vector<int>{1, k.field}));
@@ -170,7 +169,7 @@ TEST_F(FormTest, EntryHookRedirectsUntilTheTargetStays) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    entries.clear();
+    Fresh();
     redirect = k.redirect;
     Build();
     Run({k.key, Key::F10});
@@ -205,18 +204,17 @@ TEST_F(FormTest, AutoAdvanceOnTheLastPosition) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    ScriptedTerminal t;
-    SetTerminal(&t);
+    Fresh();
     entries.clear();
     c = "";
     Build(k.options);
-    for (const ScriptItem& key : k.keys) t.Add(key);
-    t.Add(Key::F10);
+    for (const ScriptItem& key : k.keys) term.Add(key);
+    term.Add(Key::F10);
     Run_Form(3);
-    EXPECT_TRUE(t.ScriptDone());
+    EXPECT_TRUE(term.ScriptDone());
     EXPECT_EQ(c, Text(k.state));
     EXPECT_EQ(entries, k.calls);
-    EXPECT_EQ(t.Bells(), k.bells);
+    EXPECT_EQ(term.Bells(), k.bells);
   }
 }
 
@@ -234,16 +232,15 @@ TEST_F(FormTest, PicturesFilterAndUpperCase) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.typed);
-    ScriptedTerminal t;
-    SetTerminal(&t);
+    Fresh();
     a = b = c = "";
     Build(0);
-    t.Type(k.typed);
-    t.Add(Key::F10);
+    term.Type(k.typed);
+    term.Add(Key::F10);
     Run_Form(k.field);
     Text* v[] = {nullptr, &a, &b, &c};
     EXPECT_EQ(*v[k.field], Text(k.result));
-    EXPECT_EQ(t.Bells(), k.bells);
+    EXPECT_EQ(term.Bells(), k.bells);
   }
 }
 
@@ -281,8 +278,7 @@ TEST_F(FormTest, AltEAsksAndErasesAll) {
   };
   for (const Case& k : {Case{'y', true}, Case{'n', false}}) {
     SCOPED_TRACE(k.erased);
-    ScriptedTerminal t;
-    SetTerminal(&t);
+    Fresh();
     atKey.clear();
     a = "abc";
     b = "12";
@@ -290,11 +286,11 @@ TEST_F(FormTest, AltEAsksAndErasesAll) {
     FillArea(1, 24, 80, 24, 7, 0, '\xB1');
     std::string row24 = g.Row(24);
     Build();
-    t.Add({AltKey('e'), k.answer});
-    if (k.erased) t.Add('q');
-    t.Add(Key::F10);
+    term.Add({AltKey('e'), k.answer});
+    if (k.erased) term.Add('q');
+    term.Add(Key::F10);
     Run_Form(1);
-    EXPECT_TRUE(t.ScriptDone());
+    EXPECT_TRUE(term.ScriptDone());
     EXPECT_NE(atKey.at(1).Row(24).find("Erase all entries!  Are you sure? (Y/N)"), std::string::npos);
     EXPECT_EQ(g.Row(24), row24);
     EXPECT_EQ(g.At(1, 24).attr, Attr(7, 0));
@@ -346,17 +342,16 @@ TEST_F(FormTest, Escape) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.finishes);
-    ScriptedTerminal t;
-    SetTerminal(&t);
+    Fresh();
     keys.clear();
     a = "abc";
     Build(kAutoAdvance, k.finishes);
-    for (const ScriptItem& key : k.keys) t.Add(key);
+    for (const ScriptItem& key : k.keys) term.Add(key);
     Run_Form(1);
-    EXPECT_TRUE(t.ScriptDone());
+    EXPECT_TRUE(term.ScriptDone());
     EXPECT_EQ(a, Text(k.result));
     EXPECT_EQ(keys.at(1), Key::Esc);  // the key hook had it first either way
-    EXPECT_EQ(t.Bells(), 0);
+    EXPECT_EQ(term.Bells(), 0);
   }
 }
 

@@ -21,6 +21,7 @@ TEST_F(AppTest, ModemEntriesGiveTheirFlags) {
       {{Key::End, Key::Enter}, "9600,ZYX,V32b,V42b"},                         // entry 18
   };
   for (const Case& c : cases) {
+    Fresh();
     for (const ScriptItem& k : c.keys) term.Add(k);
     ChooseModem();
     EXPECT_EQ(application.speedFlags, Text(c.flags));
@@ -73,6 +74,7 @@ TEST_F(AppTest, MailerEntriesGiveFlagsAndName) {
       {16, "", "Other      (No Flags will be used)"},
   };
   for (const Case& c : cases) {
+    Fresh();
     application.extraFlags = "old";
     term.Add(Key::Home);
     for (int i = 1; i < c.entry; ++i) term.Add(Key::Down);
@@ -94,6 +96,7 @@ TEST_F(AppTest, QuestionsAppendFlags) {
       {"", 'N', 'Y', ""},           {"XA", 'n', 'y', "XA"},
   };
   for (const Case& c : cases) {
+    Fresh();
     application.extraFlags = c.before;
     application.mailerName = "FrontDoor  1.99b";
     term.Type("Fmail\r\r");  // tosser typed, mailer name kept

@@ -40,8 +40,7 @@ Menu GridMenu() {
 
 class MenuTest : public testing::ScreenFixture {
  protected:
-  void SetUp() override {
-    ScreenFixture::SetUp();
+  void Prepare() override {
     FillArea(1, 1, 80, 25, 7, 0, '\xB1');
   }
   // Runs the menu with the script; returns the topic chosen.
@@ -83,6 +82,7 @@ TEST_F(MenuTest, KeysMoveTheHighlightAndEnterChooses) {
       {{Key::End, Key::Home}, 1},
   };
   for (const Case& c : cases) {
+    Fresh();
     for (KeyCode k : c.keys) term.Add(k);
     bool escaped = true;
     EXPECT_EQ(Run(GridMenu(), {Key::Enter}, escaped), c.topic) << "case ending in topic " << c.topic;
@@ -172,7 +172,7 @@ TEST_F(MenuTest, OneTopicPerRowLayouts) {
        "└──────────────────────────────────────────────────┘\n"},
   };
   for (const Case& c : cases) {
-    ResetScreenState();
+    Fresh();
     int width = static_cast<int>(c.dump.find('\n')) / 3;  // "▀" is three bytes of UTF-8
     int rows = static_cast<int>(std::count(c.dump.begin(), c.dump.end(), '\n'));
     int x1 = (80 - width) / 2 + 1;
@@ -210,12 +210,13 @@ TEST_F(MenuTest, MonochromeDefaultsAndGivenColours) {
 }
 
 TEST_F(MenuTest, RemovedMenuGivesBackTheScreen) {
-  WriteAt(10, 12, 14, 1, "text under the menu");
-  GotoXY(12, 12);
-  SetCursorShape(CursorShape::Block);
-  Grid before = g;
-  bool escaped;
   for (auto key : {KeyCode('y'), Key::Esc}) {
+    Fresh();
+    WriteAt(10, 12, 14, 1, "text under the menu");
+    GotoXY(12, 12);
+    SetCursorShape(CursorShape::Block);
+    Grid before = g;
+    bool escaped;
     EXPECT_EQ(Run(QuitMenuLayout(), {key}, escaped, 2), key == 'y' ? 1 : 2);
     EXPECT_EQ(g, before);
     EXPECT_EQ(OpenBoxes(), 0);

@@ -83,6 +83,25 @@ TEST_F(ApplicationFileTest, SummaryScreenNamesTheFileAsItIs) {
   EXPECT_EQ(g.At(1, 24).ch, 177);
 }
 
+// The netmail offer takes the summary down with RemoveBox: the summary box
+// must be the last one open when the offer reads its first key.
+BoxRect boxAtFirstKey;
+int boxesAtFirstKey = -1;
+void RecordTopBox(KeyCode&) {
+  if (boxesAtFirstKey >= 0) return;
+  boxesAtFirstKey = OpenBoxes();
+  boxAtFirstKey = TopBox();
+}
+
+TEST_F(ApplicationFileTest, TheSummaryBoxIsOnTopWhenTheOfferStarts) {
+  DrawBox(2, 7, 80, 18, 14, 1, kFrameShadow);  // the form's box, still open in a run
+  boxesAtFirstKey = -1;
+  SetKeyHook(RecordTopBox);
+  WriteApplicationFile();
+  EXPECT_EQ(boxesAtFirstKey, 2);
+  EXPECT_EQ(boxAtFirstKey, (BoxRect{5, 6, 76, 13}));
+}
+
 TEST_F(ApplicationFileTest, UpdateUsesTheCurrentNodeAndItsWording) {
   application.isUpdate = true;
   application.currentNode = "3";

@@ -29,8 +29,7 @@ constexpr int kLeft = 7, kRight = 73, kTop = 6, kBottom = 23, kTextCol = 9;
 
 class PickListTest : public testing::ScreenFixture {
  protected:
-  void SetUp() override {
-    ScreenFixture::SetUp();
+  void Prepare() override {
     FillArea(1, 5, 80, 25, 7, 0, '\xB1');
   }
   void ProgramSettings() {
@@ -68,8 +67,7 @@ TEST_F(PickListTest, BoxAsWideAsTheLongestEntryAndColours) {
   EXPECT_EQ(g.At(kTextCol, kTop + 2).attr, Attr(7, 1));  // hot-letter colour 7: no letter stands out
   EXPECT_EQ(g.At(kLeft, kTop).attr, Attr(7, 1));
 
-  ResetScreenState();
-  PickListSettings() = ListSettings{};
+  Fresh();  // the default settings
   term.SetMonochrome(true);
   term.Add(Key::Down);
   EXPECT_THROW(PickFromList({"Alpha", "  Bravo", "Charlie"}, 80, 3), ScriptExhausted);
@@ -92,13 +90,15 @@ TEST_F(PickListTest, MovingDownFromTheLastRowShownScrolls) {
   EXPECT_EQ(g.Row(kTop + 1, kRight, kRight), "▲");
   EXPECT_EQ(g.Row(kTop + 16, kRight, kRight), "▼");
 
-  ResetScreenState();
+  Fresh();
+  ProgramSettings();
   PickUntilDry({Key::End});
   EXPECT_EQ(g.Row(kTop + 1, kTextCol, kTextCol + 19), "9600 Half Duplex v32");
   EXPECT_EQ(g.Row(kTop + 16, kTextCol, kTextCol + 21), "Zyxel 14400 V32b/V42b ");
   EXPECT_EQ(g.Row(kTop + 16, kRight, kRight), "│");
   // Up to the first row shown and one more brings entry 2 back on top.
-  ResetScreenState();
+  Fresh();
+  ProgramSettings();
   std::vector<KeyCode> keys(17, Key::Up);
   keys[0] = Key::End;
   PickUntilDry(keys);
@@ -128,6 +128,8 @@ TEST_F(PickListTest, KeysMoveAndEnterReturnsTheEntryFromOne) {
       {{Key::Space}, 1},             // no marks in the program's lists
   };
   for (const Case& c : cases) {
+    Fresh();
+    ProgramSettings();
     for (KeyCode k : c.keys) term.Add(k);
     EXPECT_EQ(Pick({Key::Enter}), c.entry) << "case ending in entry " << c.entry;
     EXPECT_EQ(OpenBoxes(), 0);

@@ -21,8 +21,7 @@ std::string Times(int n, const std::string& s) {
 
 class PromptTest : public testing::ScreenFixture {
  protected:
-  void SetUp() override {
-    ScreenFixture::SetUp();
+  void Prepare() override {
     // The colours the program's screens use, so that each part shows apart.
     Prompts().promptFg = 15;
     Prompts().promptBg = 1;
@@ -99,7 +98,7 @@ TEST_F(PromptTest, PlacementTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prompt);
-    FillArea(1, 1, 80, 25, 7, 0, '\xB1');
+    Fresh();
     Text empty;
     term.Add(Key::Enter);
     PromptString(c.column, 14, c.width, c.prompt, 1, empty);
@@ -159,15 +158,14 @@ TEST_F(PromptTest, Escape) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.allowed);
-    ScriptedTerminal t;
-    for (const ScriptItem& k : c.keys) t.Add(k);
-    SetTerminal(&t);
+    Fresh();
+    for (const ScriptItem& k : c.keys) term.Add(k);
     Prompts().escapeAllowed = c.allowed;
     Text text = "abc";
     PromptString(1, 14, 10, "P ", 1, text);
     EXPECT_EQ(text, Text(c.result));
-    EXPECT_EQ(t.Bells(), c.bells);
-    EXPECT_TRUE(t.ScriptDone());
+    EXPECT_EQ(term.Bells(), c.bells);
+    EXPECT_TRUE(term.ScriptDone());
   }
 }
 
@@ -205,15 +203,14 @@ TEST_F(PromptTest, EditingKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedTerminal t;
-    for (const ScriptItem& k : c.keys) t.Add(k);
-    t.Add(Key::Enter);
-    SetTerminal(&t);
+    Fresh();
+    for (const ScriptItem& k : c.keys) term.Add(k);
+    term.Add(Key::Enter);
     Prompts().insertMode = c.insert;
     Text text = c.start;
     PromptString(1, 14, c.width, "", 1, text);
     EXPECT_EQ(text, Text(c.result));
-    EXPECT_EQ(t.Bells(), c.bells);
+    EXPECT_EQ(term.Bells(), c.bells);
     EXPECT_EQ(Prompts().insertMode, c.insert);  // Ins counts for one prompt only
   }
 }
@@ -227,6 +224,7 @@ TEST_F(PromptTest, CursorShowsInTheField) {
   const Case cases[] = {{"", 5, 2}, {"ab", 5, 4}, {"abcde", 5, 6}, {"abcdefg", 5, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
+    Fresh();
     HideCursor();
     term.Add(Key::Enter);
     Text text = c.text;
@@ -252,10 +250,9 @@ TEST_F(PromptTest, EraseOnFirstKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedTerminal t;
-    for (const ScriptItem& k : c.keys) t.Add(k);
-    t.Add(Key::Enter);
-    SetTerminal(&t);
+    Fresh();
+    for (const ScriptItem& k : c.keys) term.Add(k);
+    term.Add(Key::Enter);
     Prompts().eraseOnFirstKey = true;
     Prompts().insertMode = true;
     Text text = "Nodapex";
@@ -310,15 +307,14 @@ TEST_F(PromptTest, YesNo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedTerminal t;
-    for (const ScriptItem& k : c.keys) t.Add(k);
-    SetTerminal(&t);
+    Fresh();
+    for (const ScriptItem& k : c.keys) term.Add(k);
     Prompts().escapeAllowed = c.escapeAllowed;
     bool flag = c.start;
     PromptYesNo(20, 14, " Use Free Form Phone Number Format ? ", 1, flag);
     EXPECT_EQ(flag, c.result);
-    EXPECT_EQ(t.Bells(), c.bells);
-    EXPECT_TRUE(t.ScriptDone());
+    EXPECT_EQ(term.Bells(), c.bells);
+    EXPECT_TRUE(term.ScriptDone());
     // Box 20..59, the letter at 58 between the prompt and the frame.
     EXPECT_EQ(g.Row(14, 20, 60), "│ Use Free Form Phone Number Format ? " + std::string(c.shown) + "│▒");
     EXPECT_EQ(g.At(58, 14).attr, Attr(0, 7));

@@ -23,7 +23,10 @@ class ScreenFixture : public ::testing::Test {
     ResetProgramState();
     term = ScriptedTerminal();
     SetTerminal(&term);
+    Prepare();
   }
+  // What a fixture sets up for each case, after the reset.
+  virtual void Prepare() {}
 
   ScriptedTerminal term;
 };

@@ -27,8 +27,7 @@ std::string Times(int n, const std::string& s) {
 
 class ViewerTest : public testing::ScreenFixture {
  protected:
-  void SetUp() override {
-    ScreenFixture::SetUp();
+  void Prepare() override {
     FillArea(1, 1, 80, 25, 7, 0, '\xB1');
   }
   // A full-screen viewer over `n` lines "Line 0", "Line 1", ...
@@ -124,7 +123,7 @@ TEST_F(ViewerTest, KeysScrollTheBodyAndTheThumb) {
       {{Click(80, 3)}, 0, 3},                      // the thumb itself
   };
   for (const Case& c : cases) {
-    ResetScreenState();
+    Fresh();
     ViewUntilDry(c.keys);
     std::string top = "Line " + std::to_string(c.top);
     EXPECT_EQ(g.Row(2, 1, 1 + static_cast<int>(top.size())), "│" + top) << "top " << c.top;
@@ -167,7 +166,7 @@ TEST_F(ViewerTest, LongLinesScrollSideways) {
   EXPECT_EQ(g.Row(25, 1, 3), "╘◄▒");
   EXPECT_EQ(g.Row(25, 79, 80), "►╛");
   // Eight columns go past: the end of the longest line is the last to show.
-  ResetScreenState();
+  Fresh();
   ViewUntilDry({Key::Right, Key::Right, Key::Right, Key::Right, Key::Right, Key::Right, Key::Right,
                 Key::Right, Key::Right, Key::Right});
   EXPECT_EQ(g.Row(2, 70, 79), "6789ABCDEF");
