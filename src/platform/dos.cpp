@@ -161,6 +161,15 @@ bool FileExists(const Text& name) {
 }
 
 bool DirectoryExists(const Text& path) {
+  // A search never returns "." and "..", and the root has no entry of its
+  // own; such a path is a directory when it leads to one.
+  const std::string& p = path.str();
+  std::size_t slash = p.rfind('/');
+  std::string last = slash == std::string::npos ? p : p.substr(slash + 1);
+  if (!p.empty() && (last.empty() || last == "." || last == "..")) {
+    struct stat st;
+    return stat(ResolveName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
   SearchRec rec;
   if (FindFirst(path, faAnyFile, rec) != dosOk) return false;
   return (rec.attr & faDirectory) != 0;

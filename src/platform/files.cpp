@@ -130,6 +130,7 @@ static void (*endProgramHandler)(int) = nullptr;
 void SetEndProgramHandler(void (*handler)(int code)) { endProgramHandler = handler; }
 
 void EndProgram(int code) {
+  RemoveTemporaryFiles();
   if (endProgramHandler) endProgramHandler(code);
   std::fflush(stdout);
   std::exit(code);

@@ -112,6 +112,18 @@ TEST(DirectorySearch, OrdinaryFilesAndAttributes) {
   EXPECT_TRUE(DirectoryExists(Text(dir.path())));
   EXPECT_FALSE(DirectoryExists("1.MSG"));
   EXPECT_FALSE(DirectoryExists("missing"));
+  EXPECT_FALSE(DirectoryExists(""));
+}
+
+TEST(DirectorySearch, DotNamesAndTheRootAreDirectories) {
+  TempDir dir;
+  mkdir("sub", 0755);
+  WriteFile("file", "");
+  // A directory search never returns "." or "..", yet they name directories.
+  for (const char* path : {".", "..", "/", "sub/.", "sub/..", "SUB/.", "./sub"})
+    EXPECT_TRUE(DirectoryExists(path)) << path;
+  for (const char* path : {"file/.", "missing/.", "missing/.."})
+    EXPECT_FALSE(DirectoryExists(path)) << path;
 }
 
 TEST(DirectorySearch, FindsInADirectoryNamedInAnotherCase) {
@@ -361,6 +373,20 @@ TEST(OutputFile, FullDiskLeavesOldFileAndNoPartialFile) {
       ::testing::ExitedWithCode(101), "^Runtime error 101 at write Smith.App\\.\n$");
   EXPECT_EQ(ReadFile("Smith.App"), "old");
   EXPECT_EQ(ListDir("."), "Smith.App");
+}
+
+TEST(OutputFile, EveryEndOfTheProgramRemovesUnfinishedFiles) {
+  TempDir dir;
+  // Quitting through the confirmation ends the program with a file still open.
+  EXPECT_EXIT(
+      {
+        OutputFile f;
+        f.Create("Temp.QA");
+        f.WriteLine("Q: unfinished");
+        EndProgram(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ListDir("."), "");
 }
 
 TEST(DosErrors, FromErrno) {
