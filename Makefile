@@ -21,8 +21,9 @@ test: configure
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: configure
-	cmake --build $(BUILD) --target nodapex_bench -j $(JOBS)
-	@if [ -x $(BUILD)/nodapex_bench ]; then $(BUILD)/nodapex_bench; else echo "No benchmarks yet."; fi
+	@sh tools/deps.sh bench
+	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
+	@BUILD=$(BUILD) sh bench/run.sh
 
 clean:
 	rm -rf $(BUILD)

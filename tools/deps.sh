@@ -1,8 +1,16 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need (as root), or names
-# the missing ones and stops (as any other user).
+# the missing ones and stops (as any other user). "tools/deps.sh bench" also
+# takes what the benchmarks compare against.
 set -eu
+# Building and the unit and end-to-end tests.
 need="cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev"
+# The interoperability tests: real FidoNet software.
+need_interop=""
+# The benchmarks' yardsticks.
+need_bench=""
+need="$need $need_interop"
+[ "${1:-}" = bench ] && need="$need $need_bench"
 missing=""
 for p in $need; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
