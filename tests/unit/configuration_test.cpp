@@ -238,6 +238,20 @@ TEST_F(ConfigurationTest, FirstCopyOfThisProgramOnTheWayIsWritten) {
   EXPECT_EQ(BlockIn(mine / "nodapex").networkName, Text("Metro Net"));
 }
 
+TEST_F(ConfigurationTest, TheReplacedFileKeepsItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
+  WriteProgramLike("nodapex", kDelivered, 0750);
+  ASSERT_EQ(chown("nodapex", 65534, 65534), 0);
+  settings.networkName = "Metro Net";
+  EXPECT_EQ(WriteSettings(), "nodapex");
+  struct stat st;
+  ASSERT_EQ(stat("nodapex", &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0750u);
+  EXPECT_EQ(BlockIn("nodapex").networkName, Text("Metro Net"));
+}
+
 TEST_F(ConfigurationTest, NoCopyFoundIsFatal) {
   WriteFile("nodapex", "not this program");
   ASSERT_EQ(mkdir("Nodapex", 0755), 0);
