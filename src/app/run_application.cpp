@@ -6,6 +6,7 @@
 #include "entry/choose_mailer.h"
 #include "entry/choose_modem.h"
 #include "entry/enter_system_information.h"
+#include "entry/run_questionnaire.h"
 #include "frame/draw_title_frame.h"
 #include "frame/key_hook.h"
 #include "output/write_application_file.h"
@@ -28,6 +29,7 @@ void RunApplication() {
   ChooseModem();
   ChooseMailer();
   AskMailerAndTosser();
+  if (FileExists("Nodapex.ext")) RunQuestionnaire();
   application.nodeNumber = settings.defaultNewNode;
   WriteApplicationFile();
   if (FileExists("Info.txt") && !application.isUpdate) ShowTextFile("Info.txt", " INFO.TXT  ");

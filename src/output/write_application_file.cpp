@@ -77,17 +77,20 @@ void WriteApplicationFile() {
   a.nodelistLine = BuildNodelistLine(a);
   out.WriteLine(a.nodelistLine);
   bool answers = FileExists("Temp.QA");
+  // Named once, as found: the file deleted is the very one copied in, even
+  // where names in another case stand beside it.
+  Text answersFile = answers ? TextFromNative(ResolveName("Temp.QA")) : Text();
   TextFileReader qa;
   if (answers) {
     out.WriteLine("");
-    qa.Open("Temp.QA");
+    qa.Open(answersFile);
     Text line;
     while (qa.ReadLine(line)) out.WriteLine(line);
   }
   out.Close();
   if (answers) {
     qa.Close();
-    DeleteFile("Temp.qa");
+    DeleteFile(answersFile);
   }
   ShowSummary(BaseNameOf(out.Path()));
   OfferNetmail();

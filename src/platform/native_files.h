@@ -1,0 +1,32 @@
+// Files named by native paths, for what must not pass through a program text
+// (at most 255 code page 437 characters): the search path and the program's
+// own executable.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace nodapex {
+
+// The value of the environment variable whose name equals `name` without
+// regard to case, whole; empty when there is none.
+std::string NativeEnvironment(const std::string& name);
+
+// The entries of directory `dir` ("" is the current directory) whose names
+// equal `name` without regard to case, the exact spelling first, each as
+// `dir` + "/" + entry ("/" left out when `dir` ends in one, the bare entry for
+// the current directory). None when the directory cannot be read.
+std::vector<std::string> EntriesNamed(const std::string& dir, const std::string& name);
+
+// Reads the whole of `path` when it is a regular file once links are
+// followed and can be opened; false otherwise. A failed read is fatal.
+bool ReadRegularFile(const std::string& path, std::string& bytes);
+
+// Gives the file at `path` (the file a link leads to, when it is one) the
+// contents `bytes`: a copy with its permission bits and, where allowed, its
+// owner is written beside it and renamed over it, so the file is never seen
+// half-written and a running program may be the one replaced. A failure is
+// fatal and leaves the file as it was.
+void ReplaceFileContents(const std::string& path, const std::string& bytes);
+
+}  // namespace nodapex

@@ -1,0 +1,276 @@
+#include "config/run_configuration.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "config/patch_settings_image.h"
+#include "config/search_directories.h"
+#include "config/write_settings.h"
+#include "scripted_terminal.h"
+#include "temp_dir.h"
+
+namespace nodapex {
+namespace {
+
+using testing::AppTest;
+using testing::ListDir;
+using testing::ProgramEnded;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+const SettingsBlock kDelivered{"Nodapex v3.26", false, "", "999"};
+
+TEST(PatchSettingsImage, OnlyABlockOfThisLayoutIsPatched) {
+  const std::string head = "\x7F" "ELF code before the block";
+  const std::string block = SettingsImageBytes(kDelivered);
+  const std::string image = head + block + "and after it";
+  const long long at = static_cast<long long>(head.size());
+  const SettingsBlock metro{"Metro Net", true, "1:482/0", "600"};
+
+  std::optional<std::string> patched = PatchSettingsImage(image, at, metro);
+  ASSERT_TRUE(patched);
+  EXPECT_EQ(*patched, head + SettingsImageBytes(metro) + "and after it");
+
+  auto with = [&](std::size_t pos, char byte) {
+    std::string s = image;
+    s[at + pos] = byte;
+    return s;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    long long offset;
+  } refused[] = {
+      {"wrong signature", with(0, 'n'), at},
+      {"not at that place", image, at + 1},
+      {"before the file", image, -1},
+      {"running past the end", head + block.substr(0, block.size() - 1), at},
+      {"something in a text's unused room", with(17 + 13, 'x'), at},
+      {"a flag that is no flag", with(16 + 256, 2), at},
+  };
+  for (const auto& r : refused) EXPECT_FALSE(PatchSettingsImage(r.bytes, r.offset, metro)) << r.what;
+}
+
+TEST(PatchSettingsImage, FullLengthValuesFillTheirFieldsOnly) {
+  const std::string image = SettingsImageBytes(kDelivered);
+  SettingsBlock longest{Text(std::string(300, 'n')), false, Text(std::string(255, 'c')),
+                        Text(std::string(255, '9'))};
+  std::optional<std::string> patched = PatchSettingsImage(image, 0, longest);
+  ASSERT_TRUE(patched);
+  ASSERT_EQ(patched->size(), image.size());
+  SettingsBlock back;
+  ASSERT_TRUE(ParseSettingsImage(*patched, back));
+  EXPECT_EQ(back.networkName, Text(std::string(255, 'n')));
+  EXPECT_FALSE(back.freeFormPhone);
+  EXPECT_EQ(back.defaultNcNode, longest.defaultNcNode);
+  EXPECT_EQ(back.defaultNewNode, longest.defaultNewNode);
+  // And the result is a block of the layout again.
+  EXPECT_TRUE(PatchSettingsImage(*patched, 0, kDelivered));
+}
+
+TEST(SearchDirectories, CurrentDirectoryThenEachEntry) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"", {""}},
+      {"/usr/bin", {"", "/usr/bin"}},
+      {"/a:/b/", {"", "/a", "/b/"}},
+      {"/a::bin", {"", "/a", "", "bin"}},
+      {":", {"", "", ""}},
+      {"/a:", {"", "/a", ""}},
+  };
+  for (const auto& [path, dirs] : cases) EXPECT_EQ(SearchDirectories(path), dirs) << path;
+}
+
+// A file that holds the block where the running program has it, as a copy of
+// this program would: the block at its offset, the rest left as a hole.
+void WriteProgramLike(const std::string& path, const SettingsBlock& values, mode_t mode = 0755) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.seekp(SettingsFileOffset());
+  std::string block = SettingsImageBytes(values);
+  out.write(block.data(), static_cast<std::streamsize>(block.size()));
+  out.close();
+  chmod(path.c_str(), mode);
+}
+
+SettingsBlock BlockIn(const std::string& path) {
+  std::string bytes = ReadFile(path);
+  SettingsBlock found;
+  if (bytes.size() >= SettingsFileOffset() + sizeof(SettingsImage))
+    ParseSettingsImage(bytes.substr(SettingsFileOffset(), sizeof(SettingsImage)), found);
+  return found;
+}
+
+class ConfigurationTest : public AppTest {
+ protected:
+  void SetUp() override {
+    const char* path = getenv("PATH");
+    oldPath_ = path ? path : "";
+    setenv("PATH", "", 1);
+    AppTest::SetUp();
+    term.RecordShows(true);
+  }
+  void TearDown() override {
+    setenv("PATH", oldPath_.c_str(), 1);
+    AppTest::TearDown();
+  }
+  // Runs the mode to its end: the exit code, or -1 when the script ran dry.
+  int Run() {
+    try {
+      RunConfiguration();
+    } catch (const ProgramEnded& end) {
+      return end.code;
+    } catch (const ScriptExhausted&) {
+      return -1;
+    }
+    return -2;
+  }
+  TempDir dir;
+  std::string oldPath_;
+};
+
+TEST_F(ConfigurationTest, ScreensAndTheNewValuesInTheExecutable) {
+  WriteProgramLike("nodapex", kDelivered);
+  const std::size_t size = ReadFile("nodapex").size();
+  term.Add({Key::Esc, 'y'});  // Escape only sounds the tone
+  term.Type("Metro Net\r\r600\r");
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Your update has been coded into nodapex !\n");
+  SettingsBlock stored = BlockIn("nodapex");
+  EXPECT_EQ(stored.networkName, Text("Metro Net"));
+  EXPECT_TRUE(stored.freeFormPhone);
+  EXPECT_EQ(stored.defaultNcNode, Text(""));
+  EXPECT_EQ(stored.defaultNewNode, Text("600"));
+  EXPECT_EQ(ReadFile("nodapex").size(), size);
+  EXPECT_EQ(ListDir("."), "nodapex");
+  EXPECT_EQ(term.Bells(), 1);
+  EXPECT_EQ(term.Restores(), 1);
+
+  const std::vector<Grid>& shown = term.ShownHistory();
+  ASSERT_FALSE(shown.empty());
+  const Grid& first = shown.front();
+  EXPECT_NE(first.Row(2).find("Nodapex v3.26 Node Number Request & Update Utility"),
+            std::string::npos);
+  EXPECT_EQ(first.Row(17, 6, 73),
+            "≡ This is useful if you have international nodes, Nodapex will not ≡");
+  EXPECT_EQ(first.At(6, 17).attr, Attr(0, 7));
+  EXPECT_EQ(first.Row(14, 20, 59), "│ Use Free Form Phone Number Format ? N│");
+  EXPECT_EQ(first.At(20, 14).attr, Attr(11, 1));
+  EXPECT_EQ(first.At(21, 14).attr, Attr(15, 1));
+  EXPECT_EQ(first.At(58, 14).attr, Attr(0, 7));
+  EXPECT_EQ(first.At(1, 25).ch, 177);
+  EXPECT_TRUE(term.EverShowed(14, "│Please enter your NetWork name Nodapex v3.26······················│"));
+  EXPECT_TRUE(term.EverShowed(14, "│Please enter the Default New App Node Number 999·················│"));
+  EXPECT_TRUE(term.EverShowed(17, "≡ Use NODE number ONLY the NET number will be added automatically ≡"));
+  const Grid& last = shown.back();
+  EXPECT_EQ(last.Row(12, 1, 41), "Your update has been coded into nodapex !");
+  EXPECT_EQ(last.At(1, 12).attr, Attr(14, 0));
+  EXPECT_EQ(last.At(1, 5).attr, Attr(0, 0));
+  EXPECT_EQ(last.cursor.row, 20);
+  EXPECT_EQ(last.cursor.col, 1);
+  EXPECT_TRUE(last.cursor.visible);
+}
+
+TEST_F(ConfigurationTest, StoredValuesOfferedCutToTheirFields) {
+  SettingsBlock longer{Text(std::string(40, 'N')), false, Text(std::string(30, '1')),
+                       Text(std::string(25, '9'))};
+  WriteProgramLike("nodapex", kDelivered);
+  settings = longer;
+  term.Type("\r\r\r\r");
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(Run(), 0);
+  ::testing::internal::GetCapturedStdout();
+  SettingsBlock stored = BlockIn("nodapex");
+  EXPECT_EQ(stored.networkName, Text(std::string(35, 'N')));
+  EXPECT_EQ(stored.defaultNcNode, Text(std::string(20, '1')));
+  EXPECT_EQ(stored.defaultNewNode, Text(std::string(20, '9')));
+}
+
+TEST_F(ConfigurationTest, EmptyNameOrNewNodeEndsWithoutWriting) {
+  // A first key erases the field; Backspace takes the one typed.
+  const std::vector<std::vector<ScriptItem>> scripts = {
+      {Key::Enter, 'x', Key::Backspace, Key::Enter},
+      {Key::Enter, Key::Enter, Key::Enter, 'x', Key::Backspace, Key::Enter},
+  };
+  for (const auto& script : scripts) {
+    Fresh();
+    WriteProgramLike("nodapex", kDelivered);
+    const std::string before = ReadFile("nodapex");
+    for (const ScriptItem& item : script) term.Add(item);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(term.ScriptDone());
+    EXPECT_EQ(ReadFile("nodapex"), before);
+    EXPECT_EQ(term.Restores(), 1);
+  }
+}
+
+TEST_F(ConfigurationTest, FirstCopyOfThisProgramOnTheWayIsWritten) {
+  TempDir other(false), mine(false);
+  // On the path: a foreign "NODAPEX" with the signature elsewhere in it, an
+  // empty entry (the current directory, empty here), then this program.
+  const std::string foreign = "#!/bin/sh\n# Nodapex Settings\n";
+  WriteFile(other / "NODAPEX", foreign);
+  WriteProgramLike(mine / "nodapex", kDelivered, 0751);
+  setenv("PATH", (other.path() + "::" + mine.path() + "/").c_str(), 1);
+  settings.networkName = "Metro Net";
+  EXPECT_EQ(WriteSettings(), mine.path() + "/nodapex");
+  EXPECT_EQ(ReadFile(other / "NODAPEX"), foreign);
+  EXPECT_EQ(BlockIn(mine / "nodapex").networkName, Text("Metro Net"));
+  struct stat st;
+  ASSERT_EQ(stat((mine / "nodapex").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0751u);
+  EXPECT_EQ(ListDir(mine.path()), "nodapex");
+
+  // A copy in the current directory, in another case, comes first.
+  WriteProgramLike("NodApex", kDelivered);
+  settings.networkName = "Other Net";
+  EXPECT_EQ(WriteSettings(), "NodApex");
+  EXPECT_EQ(BlockIn("NodApex").networkName, Text("Other Net"));
+  EXPECT_EQ(BlockIn(mine / "nodapex").networkName, Text("Metro Net"));
+}
+
+TEST_F(ConfigurationTest, TheReplacedFileKeepsItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
+  WriteProgramLike("nodapex", kDelivered, 0750);
+  ASSERT_EQ(chown("nodapex", 65534, 65534), 0);
+  settings.networkName = "Metro Net";
+  EXPECT_EQ(WriteSettings(), "nodapex");
+  struct stat st;
+  ASSERT_EQ(stat("nodapex", &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0750u);
+  EXPECT_EQ(BlockIn("nodapex").networkName, Text("Metro Net"));
+}
+
+TEST_F(ConfigurationTest, NoCopyFoundIsFatal) {
+  WriteFile("nodapex", "not this program");
+  ASSERT_EQ(mkdir("Nodapex", 0755), 0);
+  EXPECT_EXIT(WriteSettings(), ::testing::ExitedWithCode(2), "Runtime error 2 at open nodapex\\.");
+}
+
+TEST_F(ConfigurationTest, DirectoryRefusingTheCopyLeavesTheOriginal) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into any directory";
+  ASSERT_EQ(mkdir("bin", 0755), 0);
+  WriteProgramLike("bin/nodapex", kDelivered);
+  const std::string before = ReadFile("bin/nodapex");
+  chmod("bin", 0555);
+  setenv("PATH", "bin", 1);
+  settings.networkName = "Metro Net";
+  EXPECT_EXIT(WriteSettings(), ::testing::ExitedWithCode(5),
+              "Runtime error 5 at create bin/nodapex\\.");
+  EXPECT_EQ(ReadFile("bin/nodapex"), before);
+  EXPECT_EQ(ListDir("bin"), "nodapex");
+}
+
+}  // namespace
+}  // namespace nodapex
