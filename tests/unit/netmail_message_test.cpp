@@ -226,6 +226,22 @@ TEST_F(NetmailMessageTest, AnAttachPathTheNcCannotUseWritesNothing) {
   }
 }
 
+TEST_F(NetmailMessageTest, APathOfExactly71CharactersIsAttached) {
+  int room = 71 - static_cast<int>(RealCwd().size()) - 1 - 10;  // "/" sub "/Smith.App"
+  ASSERT_GT(room, 0) << "the temporary directory's path is too long for this test";
+  std::string sub(static_cast<std::size_t>(room), 's');
+  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+  ASSERT_EQ(chdir(sub.c_str()), 0);
+  WriteFile("Smith.App", "the application");
+  application.netmailDir = Text(dir.path() + "/netmail/");
+  WriteNetmailMessage();
+  std::string m = ReadFile(dir.path() + "/netmail/2.msg");
+  ASSERT_GT(m.size(), 190u);
+  EXPECT_EQ(Field(m, 72, 72), RealCwd() + "/Smith.App");
+  EXPECT_EQ(Field(m, 72, 72).size(), 71u);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+}
+
 TEST_F(NetmailMessageTest, ALongDirectoryIsShortenedAtItsStart) {
   std::string deep = std::string(40, 'a') + "/" + std::string(40, 'b');
   mkdir(deep.substr(0, 40).c_str(), 0755);
