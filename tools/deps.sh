@@ -6,7 +6,7 @@ set -eu
 # Building and the unit and end-to-end tests.
 need="cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev"
 # The interoperability tests: real FidoNet software.
-need_interop=""
+need_interop="crashmail"
 # The benchmarks' yardsticks.
 need_bench=""
 need="$need $need_interop"

@@ -235,7 +235,8 @@ TEST(NodapexE2e, WholeNewApplication) {
   ASSERT_TRUE(s.WaitForText(7, "A file Smith.App has been created in"));
   EXPECT_TRUE(s.WaitForText(12, "application for a Node Number."));
   EXPECT_EQ(ReadBytes(s.Dir() + "/Smith.App"), ReadBytes(TEST_DATA_DIR "/new_application.App"));
-  s.SendKeys(" ");
+  ASSERT_TRUE(s.WaitForScreenText("NO WAY DUDE ! I wanna do it."));
+  s.SendKeys("n");  // the netmail offer declined
   // Info.txt comes last, in the viewer, and Escape there ends the run.
   ASSERT_TRUE(s.WaitForText(2, "What to do next"));
   ASSERT_TRUE(s.WaitForText(1, "INFO.TXT"));

@@ -49,7 +49,7 @@ class ApplicationFileTest : public AppTest {
     a.speedFlags = "9600,H14,V32b,V42b";
     a.extraFlags = "XA,CM,MO";
     a.nodeNumber = "999";
-    term.Add('x');  // leaves the summary
+    term.Add('N');  // declines the netmail offer
   }
   TempDir dir;
 };
@@ -84,22 +84,20 @@ TEST_F(ApplicationFileTest, SummaryScreenNamesTheFileAsItIs) {
 }
 
 // The netmail offer takes the summary down with RemoveBox: the summary box
-// must be the last one open when the offer reads its first key.
-BoxRect boxAtFirstKey;
+// must be the last one open under the offer's menu when it reads its first key.
 int boxesAtFirstKey = -1;
-void RecordTopBox(KeyCode&) {
-  if (boxesAtFirstKey >= 0) return;
-  boxesAtFirstKey = OpenBoxes();
-  boxAtFirstKey = TopBox();
+void RecordOpenBoxes(KeyCode&) {
+  if (boxesAtFirstKey < 0) boxesAtFirstKey = OpenBoxes();
 }
 
 TEST_F(ApplicationFileTest, TheSummaryBoxIsOnTopWhenTheOfferStarts) {
   DrawBox(2, 7, 80, 18, 14, 1, kFrameShadow);  // the form's box, still open in a run
   boxesAtFirstKey = -1;
-  SetKeyHook(RecordTopBox);
-  WriteApplicationFile();
-  EXPECT_EQ(boxesAtFirstKey, 2);
-  EXPECT_EQ(boxAtFirstKey, (BoxRect{5, 6, 76, 13}));
+  SetKeyHook(RecordOpenBoxes);
+  WriteApplicationFile();  // the offer declined: its menu goes, the summary stays
+  EXPECT_EQ(boxesAtFirstKey, 3);  // the form's, the summary's, the menu's
+  EXPECT_EQ(OpenBoxes(), 2);
+  EXPECT_EQ(TopBox(), (BoxRect{5, 6, 76, 13}));
 }
 
 TEST_F(ApplicationFileTest, UpdateUsesTheCurrentNodeAndItsWording) {

@@ -1,0 +1,181 @@
+#include "output/write_netmail_message.h"
+
+#include <string>
+
+#include "output/build_message_header.h"
+#include "output/derive_file_base.h"
+#include "output/highest_message_number.h"
+#include "output/message_date_text.h"
+#include "output/split_message_addresses.h"
+#include "platform/dos.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "record/build_nodelist_line.h"
+#include "record/copyright_notice.h"
+#include "record/message_header.h"
+#include "record/node_application.h"
+#include "record/settings_block.h"
+#include "screen/screen.h"
+#include "text/cp437.h"
+
+namespace nodapex {
+
+namespace {
+
+// The subject field holds 71 characters and a byte 0.
+constexpr std::size_t kSubjectRoom = 71;
+// The highest number a message file can have: the number is a signed word.
+constexpr int kLastMessageNumber = 32767;
+// The text of the closing box runs from column 7 to column 74.
+constexpr int kBoxRoom = 68;
+// FTS-0001 attributes: Private, FileAttached, KillSent and Local.
+constexpr std::uint16_t kAttributes = 0x0191;
+
+// `lead` and the native `path`, the path's start given up for "..." when the
+// whole would not fit the box.
+Text FitInBox(const Text& lead, const std::string& path) {
+  std::string shown;
+  Utf8ToCp437(path, shown);
+  std::size_t room = kBoxRoom - lead.size();
+  if (shown.size() > room) shown = "..." + shown.substr(shown.size() - (room - 3));
+  return lead + Text(shown);
+}
+
+void ShowClosingBox(const Text& row11, const Text& row12, const Text& row13, const Text& row14) {
+  FillArea(1, 5, 80, 25, 7, 0, '\xB1');
+  DrawBox(5, 10, 75, 15, 14, 1, kFrameShadow);
+  WriteAt(7, 11, 15, 1, row11);
+  WriteAt(7, 12, 15, 1, row12);
+  WriteAt(7, 13, 15, 1, row13);
+  WriteAt(7, 14, 15, 1, row14);
+  WriteCentred(18, 0, 7, " \xF0 Press any key or wait 5 seconds \xF0 ");
+  WaitForKey(5000);
+}
+
+// A native name as the screen shows it.
+Text ShownName(const std::string& name) {
+  std::string shown;
+  Utf8ToCp437(name, shown);
+  return Text(shown);
+}
+
+std::string BaseOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+Text SendItYourself(const std::string& appName) {
+  return " Send " + ShownName(appName) + " to your NC with your netmail editor instead.";
+}
+
+// A tosser takes a file attach subject as a list of names separated by
+// blanks or commas, and reads no more than the field holds: such a path would
+// reach the NC as a message without its file.
+void RefuseAttachPath(const std::string& attach) {
+  bool tooLong = attach.size() > kSubjectRoom;
+  ShowClosingBox(
+      tooLong ? " No message was written: a file attach names at most 71 characters,"
+              : " No message was written: a tosser splits a file attach at blanks",
+      tooLong ? " and the path of your application file is longer:"
+              : " and commas, and the path of your application file holds one:",
+      FitInBox(" ", attach), SendItYourself(BaseOf(attach)));
+}
+
+void RefuseNoFreeNumber(const std::string& attach) {
+  ShowClosingBox(" No message was written: the netmail directory has no free message",
+                 " number (32767 is the last one):",
+                 FitInBox(" ", NativeName(application.netmailDir)),
+                 SendItYourself(BaseOf(attach)));
+}
+
+Text MessageName(int number) { return application.netmailDir + IntToText(number) + ".msg"; }
+
+void WriteBody(OutputFile& out, const std::string& header) {
+  const NodeApplication& a = application;
+  out.Write(header);
+  out.WriteLine("");
+  out.WriteLine("\x01PID: Nodapex v3.26");
+  out.WriteLine(a.isUpdate ? "RE: Node Number Change Request" : "RE: New Node Number Request");
+  out.WriteLine("");
+  out.WriteLine("Dear Network Coordinator :");
+  out.WriteLine("");
+  if (a.isUpdate) {
+    out.WriteLine("Attached to this message is a request for a change my Nodelist entry. Please");
+    out.WriteLine("contact me if there is anything else required of me to submit.");
+  } else {
+    out.WriteLine("Attached to this message is my request for a node number to your net. Please");
+    out.WriteLine("contact me if there is anything else required of me to submit. If you have a");
+    out.WriteLine("NET policy or HELP file for new nodes, please forward it to me. Thank you!");
+  }
+  out.WriteLine("");
+  out.WriteLine(a.nodelistLine);
+  out.WriteLine("");
+  out.WriteLine(" Regards ");
+  out.WriteLine("   " + a.sysopName);
+  out.WriteLine("");
+  out.WriteLine("");
+  out.WriteLine("--- " + settings.networkName + " " + kCopyrightNotice);
+  out.WriteLine("");
+  out.WriteLine("");
+}
+
+}  // namespace
+
+void WriteNetmailMessage() {
+  NodeApplication& a = application;
+  a.fileBase = DeriveFileBase(a.sysopName);
+  MessageAddresses m = SplitMessageAddresses(a.ncAddress, a.nodeNumber);
+  if (!a.isUpdate) a.nodeNumber = settings.defaultNewNode;
+  a.nodelistLine = BuildNodelistLine(a);
+
+  // The tosser opens the attached file by this path: absolute, "/" between
+  // its parts, in the case the file system holds, native bytes.
+  std::string attach = AbsolutePath(a.fileBase + ".App");
+  MessageHeader& h = messageHeader;
+  h.fromName = LeftChars(a.sysopName, 35);
+  h.toName = "NetWork Coordinator";
+  h.subject = LeftChars(Text(attach), kSubjectRoom);
+  h.dateTime = MessageDateText(LocalDateTime());
+  h.timesRead = 0;
+  h.destZone = static_cast<std::uint16_t>(m.ncZone);
+  h.origZone = static_cast<std::uint16_t>(m.ownZone);
+  h.destNode = static_cast<std::uint16_t>(m.ncNode);
+  h.origNode = static_cast<std::uint16_t>(m.ownNode);
+  h.cost = 0;
+  h.origNet = static_cast<std::uint16_t>(m.ownNet);
+  h.destNet = static_cast<std::uint16_t>(m.ncNet);
+  h.replyTo = 0;
+  h.attribute = kAttributes;
+  h.nextReply = 0;
+  std::string header = BuildMessageHeader(h, kludgeText);
+
+  if (attach.size() > kSubjectRoom || attach.find_first_of(" ,") != std::string::npos) {
+    RefuseAttachPath(attach);
+    return;
+  }
+  int number = HighestMessageNumber(a.netmailDir) + 1;
+  // A name the numbering did not count (a directory, a link) is still taken.
+  while (number <= kLastMessageNumber && FileExists(MessageName(number))) ++number;
+  if (number > kLastMessageNumber) {
+    RefuseNoFreeNumber(attach);
+    return;
+  }
+  bool placed = true;
+  {
+    OutputFile out;
+    out.Create(MessageName(number));
+    WriteBody(out, header);
+    // A message that appeared meanwhile (a tosser, a second run) is never
+    // replaced: the next number is taken.
+    while (placed && !out.CloseAsNew(MessageName(number))) placed = ++number <= kLastMessageNumber;
+  }  // a message left unplaced goes with its temporary file
+  if (!placed) {
+    RefuseNoFreeNumber(attach);
+    return;
+  }
+  ShowClosingBox(FitInBox(" Message " + IntToText(number) + ".msg has been Created in ",
+                          NativeName(a.netmailDir)),
+                 " It was sent to Node Number " + a.sentTo + " Via Node Number " + a.sentVia,
+                 " Please Review " + ShownName(BaseOf(attach)) +
+                     " to insure all the information is correct",
+                 " if it is not please delete the above message and rerun Nodapex");
+}
+
+}  // namespace nodapex

@@ -1,0 +1,13 @@
+// The stored netmail message to the NC, with the application file attached.
+#pragma once
+
+namespace nodapex {
+
+// Writes the next free numbered message N.msg into netmailDir, from the
+// applicant (nodeNumber) to the NC (ncAddress), with the application file
+// attached, and shows the closing screen. No message is written when the
+// attach path would not reach the NC or no number is free; the closing box
+// then says why.
+void WriteNetmailMessage();
+
+}  // namespace nodapex

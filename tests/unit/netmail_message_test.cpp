@@ -1,0 +1,267 @@
+// The stored message the writer puts into the netmail directory, and its
+// closing screen.
+
+#include "output/write_netmail_message.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "app_fixture.h"
+#include "record/message_header.h"
+#include "temp_dir.h"
+
+namespace nodapex {
+namespace {
+
+using testing::AppTest;
+using testing::ListDir;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+std::string RealCwd() {
+  char buf[PATH_MAX];
+  return getcwd(buf, sizeof buf) ? buf : "";
+}
+
+// The text at column 7 of a row of the closing box, as long as `like`.
+std::string At7(const Grid& g, int row, const std::string& like) {
+  return g.Row(row, 7, 6 + static_cast<int>(like.size()));
+}
+
+std::string Field(const std::string& message, std::size_t at, std::size_t room) {
+  std::string f = message.substr(at, room);
+  return f.substr(0, f.find('\0'));
+}
+
+int Word(const std::string& bytes, std::size_t at) {
+  return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+}
+
+// An applicant as the dialog leaves the record: John Smith of Some BBS, with
+// the application file in the current directory and the netmail directory
+// "netmail/" beside it.
+class NetmailMessageTest : public AppTest {
+ protected:
+  void Prepare() override {
+    NodeApplication& a = application;
+    a.bbsName = "Some BBS";
+    a.sysopName = "John Smith";
+    a.bbsPhone = "1-214-555-1234";
+    a.city = "Dallas";
+    a.state = "TX";
+    a.speedFlags = "9600,H14,V32b,V42b";
+    a.extraFlags = "XA,CM,MO";
+    a.netmailDir = "netmail/";
+    a.sentTo = "1:482/0";
+    a.ncAddress = "1 482 0";
+    a.sentVia = "1:482/999";
+    a.nodeNumber = "1 482 999";
+  }
+  void SetUp() override {
+    AppTest::SetUp();
+    mkdir("netmail", 0755);
+    WriteFile("Smith.App", "the application");
+  }
+  void AnUpdateFrom2_250_7() {
+    NodeApplication& a = application;
+    a.isUpdate = true;
+    a.currentAddress = "2:250/7";
+    a.currentNode = "7";
+    a.sentTo = "2:250/0";
+    a.ncAddress = "2 250 0";
+    a.sentVia = "2:250/7";
+    a.nodeNumber = "2 250 7";
+  }
+  TempDir dir;
+};
+
+TEST_F(NetmailMessageTest, NewApplicationByteForByte) {
+  WriteNetmailMessage();
+  EXPECT_EQ(ListDir("netmail"), "2.msg");
+  std::string m = ReadFile("netmail/2.msg");
+  ASSERT_GT(m.size(), 190u);
+  EXPECT_EQ(Field(m, 0, 36), "John Smith");
+  EXPECT_EQ(Field(m, 36, 36), "NetWork Coordinator");
+  EXPECT_EQ(Field(m, 72, 72), RealCwd() + "/Smith.App");
+  EXPECT_EQ(m.substr(144, 20), std::string("05 Mar 26  09:07:03") + '\0');
+  const int words[13] = {0, 0, 999, 0, 482, 482, 1, 1, 0, 0, 0, 0x0191, 0};
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(Word(m, 164 + 2 * i), words[i]) << "word " << i;
+  EXPECT_EQ(m.substr(190), ReadFile(TEST_DATA_DIR "/new_netmail.txt"));
+  const NodeApplication& a = application;
+  EXPECT_EQ(a.nodeNumber, Text("999"));  // set back for the nodelist line
+  EXPECT_EQ(a.fileBase, Text("Smith"));
+  EXPECT_EQ(kludgeText, Text());
+}
+
+TEST_F(NetmailMessageTest, UpdateByteForByte) {
+  AnUpdateFrom2_250_7();
+  WriteNetmailMessage();
+  std::string m = ReadFile("netmail/2.msg");
+  ASSERT_GT(m.size(), 190u);
+  const int words[13] = {0, 0, 7, 0, 250, 250, 2, 2, 0, 0, 0, 0x0191, 0};
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(Word(m, 164 + 2 * i), words[i]) << "word " << i;
+  EXPECT_EQ(m.substr(190), ReadFile(TEST_DATA_DIR "/update_netmail.txt"));
+  EXPECT_EQ(application.nodeNumber, Text("2 250 7"));
+  EXPECT_EQ(application.nodelistLine.str().substr(0, 3), ",7,");
+}
+
+TEST_F(NetmailMessageTest, SubjectIsTheFileAsTheDiskNamesIt) {
+  unlink("Smith.App");
+  WriteFile("smith.APP", "the application");
+  application.sysopName = "John Smith but a name longer than thirty-five";
+  WriteNetmailMessage();
+  std::string m = ReadFile("netmail/2.msg");
+  EXPECT_EQ(Field(m, 72, 72), RealCwd() + "/smith.APP");
+  EXPECT_EQ(Field(m, 0, 36), "John Smith but a name longer than t");
+  EXPECT_NE(m.find("\r\n   John Smith but a name longer than thirty-five\r\n"), std::string::npos);
+  EXPECT_EQ(At7(term.Shown(), 13, " Please Review smith.APP to insure"),
+            " Please Review smith.APP to insure");
+}
+
+TEST_F(NetmailMessageTest, ClosingScreenNamesTheMessageAsCreated) {
+  WriteFile("netmail/1.MSG", "");
+  WriteFile("netmail/5.Msg", "");
+  long long before = term.NowMs();
+  WriteNetmailMessage();
+  EXPECT_EQ(ListDir("netmail"), "1.MSG 5.Msg 6.msg");
+  const Grid& g = term.Shown();
+  for (auto [row, text] : {std::pair<int, std::string>{11, " Message 6.msg has been Created in netmail/"},
+                           {12, " It was sent to Node Number 1:482/0 Via Node Number 1:482/999"},
+                           {13, " Please Review Smith.App to insure all the information is correct"},
+                           {14, " if it is not please delete the above message and rerun Nodapex"}})
+    EXPECT_EQ(At7(g, row, text), text);
+  EXPECT_EQ(g.At(7, 11).attr, Attr(15, 1));
+  EXPECT_EQ(g.At(5, 10).ch, 218);  // the box from (5,10) to (75,15), with its shadow
+  EXPECT_EQ(g.At(75, 15).ch, 217);
+  EXPECT_EQ(g.At(4, 16).ch, 219);
+  EXPECT_EQ(g.At(1, 25).ch, 177);
+  EXPECT_NE(g.Row(18).find(" ≡ Press any key or wait 5 seconds ≡ "), std::string::npos);
+  EXPECT_EQ(g.At(40, 18).attr, Attr(0, 7));
+  EXPECT_GE(term.NowMs() - before, 4900);  // no key: the whole wait
+
+  Fresh();
+  term.Add('x');
+  before = term.NowMs();
+  WriteNetmailMessage();
+  EXPECT_LT(term.NowMs() - before, 100);  // a key ends it
+  EXPECT_TRUE(term.ScriptDone());
+}
+
+TEST_F(NetmailMessageTest, ANameThatIsTakenIsNeverReplaced) {
+  mkdir("netmail/2.msg", 0755);              // not counted, but taken
+  ASSERT_EQ(symlink("nowhere", "netmail/3.MSG"), 0);
+  WriteNetmailMessage();
+  EXPECT_EQ(ListDir("netmail"), "2.msg 3.MSG 4.msg");
+  EXPECT_NE(term.Shown().Row(11).find(" Message 4.msg has been Created"), std::string::npos);
+}
+
+// The box of the closing screen, saying why no message was written.
+std::string Refusal(const Grid& g) { return g.Dump(7, 11, 74, 14); }
+
+TEST_F(NetmailMessageTest, NoFreeNumberWritesNothing) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> files, dirs;
+  } const cases[] = {
+      {"32767 is the highest", {"32767.msg"}, {}},
+      {"stepping past 32767", {"32766.msg"}, {"32767.msg"}},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    TempDir here;
+    mkdir("netmail", 0755);
+    WriteFile("Smith.App", "the application");
+    for (const char* f : c.files) WriteFile(std::string("netmail/") + f, "");
+    for (const char* d : c.dirs) mkdir((std::string("netmail/") + d).c_str(), 0755);
+    std::string before = ListDir("netmail");
+    WriteNetmailMessage();
+    EXPECT_EQ(ListDir("netmail"), before) << c.what;
+    std::string box = Refusal(term.Shown());
+    EXPECT_NE(box.find("No message was written: the netmail directory has no free message"),
+              std::string::npos) << c.what << "\n" << box;
+    EXPECT_NE(box.find(" netmail/"), std::string::npos) << box;
+    EXPECT_NE(box.find("Send Smith.App to your NC"), std::string::npos) << box;
+  }
+}
+
+TEST_F(NetmailMessageTest, AnAttachPathTheNcCannotUseWritesNothing) {
+  struct Case {
+    const char* what;
+    std::string subdir;
+    const char* why;
+  } const cases[] = {
+      {"a blank", "my fido", "a tosser splits a file attach at blanks"},
+      {"a comma", "fido,net", "a tosser splits a file attach at blanks"},
+      {"longer than 71", std::string(70, 'd'), "a file attach names at most 71 characters"},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    TempDir outer;
+    mkdir("netmail", 0755);
+    std::string netmail = RealCwd() + "/netmail/";
+    mkdir(c.subdir.c_str(), 0755);
+    ASSERT_EQ(chdir(c.subdir.c_str()), 0);
+    WriteFile("Smith.App", "the application");
+    application.netmailDir = Text(netmail);
+    WriteNetmailMessage();
+    EXPECT_EQ(ListDir(netmail), "") << c.what;
+    EXPECT_EQ(ListDir("."), "Smith.App") << c.what;
+    const Grid& g = term.Shown();
+    std::string box = Refusal(g);
+    EXPECT_NE(box.find("No message was written: " + std::string(c.why)), std::string::npos)
+        << c.what << "\n" << box;
+    std::string path = g.Row(13, 7, 74);
+    path.erase(path.find_last_not_of(' ') + 1);
+    EXPECT_EQ(path.substr(path.size() - 10), "/Smith.App") << box;  // the path, at its end
+    EXPECT_NE(box.find("Send Smith.App to your NC"), std::string::npos) << box;
+    // The box and colours of the closing screen, the text inside it.
+    EXPECT_EQ(g.At(5, 10).ch, 218);
+    EXPECT_EQ(g.At(7, 13).attr, Attr(15, 1));
+    EXPECT_EQ(g.At(75, 13).ch, 179);
+    EXPECT_EQ(g.At(4, 13).ch, 219);
+    ASSERT_EQ(chdir(outer.path().c_str()), 0);
+  }
+}
+
+TEST_F(NetmailMessageTest, APathOfExactly71CharactersIsAttached) {
+  int room = 71 - static_cast<int>(RealCwd().size()) - 1 - 10;  // "/" sub "/Smith.App"
+  ASSERT_GT(room, 0) << "the temporary directory's path is too long for this test";
+  std::string sub(static_cast<std::size_t>(room), 's');
+  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+  ASSERT_EQ(chdir(sub.c_str()), 0);
+  WriteFile("Smith.App", "the application");
+  application.netmailDir = Text(dir.path() + "/netmail/");
+  WriteNetmailMessage();
+  std::string m = ReadFile(dir.path() + "/netmail/2.msg");
+  ASSERT_GT(m.size(), 190u);
+  EXPECT_EQ(Field(m, 72, 72), RealCwd() + "/Smith.App");
+  EXPECT_EQ(Field(m, 72, 72).size(), 71u);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+}
+
+TEST_F(NetmailMessageTest, ALongDirectoryIsShortenedAtItsStart) {
+  std::string deep = std::string(40, 'a') + "/" + std::string(40, 'b');
+  mkdir(deep.substr(0, 40).c_str(), 0755);
+  ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+  ASSERT_EQ(chdir(deep.c_str()), 0);
+  WriteFile("Smith.App", "the application");
+  application.netmailDir = Text(dir.path() + "/netmail/");
+  WriteNetmailMessage();
+  std::string row13 = term.Shown().Row(13, 7, 74);
+  EXPECT_EQ(row13.substr(0, 4), " ...");
+  EXPECT_EQ(row13.substr(row13.size() - 20), std::string(10, 'b') + "/Smith.App");
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+}
+
+TEST_F(NetmailMessageTest, AFailedCreateIsFatalAndLeavesNoMessage) {
+  application.netmailDir = "nowhere/";
+  EXPECT_EXIT(WriteNetmailMessage(), ::testing::ExitedWithCode(3),
+              "Runtime error 3 at create nowhere/2\\.msg\\.");
+  EXPECT_EQ(ListDir("."), "Smith.App netmail");
+}
+
+}  // namespace
+}  // namespace nodapex
