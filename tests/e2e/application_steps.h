@@ -59,6 +59,11 @@ inline bool AnswerTheQuestions(TerminalSession& s) {
   return true;
 }
 
+// From the mode menu to the summary of the application file.
+inline bool ApplyUpToTheSummary(TerminalSession& s) {
+  return FillInTheForm(s) && AnswerTheQuestions(s) && s.WaitForText(7, "has been created in");
+}
+
 // Ends the run through the quit confirmation, from any screen that reads keys
 // through the key hook.
 inline int QuitTheRun(TerminalSession& s) {

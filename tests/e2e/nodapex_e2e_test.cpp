@@ -8,61 +8,13 @@
 #include <iterator>
 #include <string>
 
+#include "application_steps.h"
 #include "vterm_harness.h"
 
 namespace nodapex::e2e {
 namespace {
 
 const char* const kTitle = "Nodapex v3.26 Node Number Request & Update Utility";
-
-bool WaitForModeMenu(TerminalSession& s) {
-  // The bar on row 25 is the last part of the screen to arrive.
-  return s.WaitForScreenText("Update your Current Nodelist Entry") &&
-         s.WaitFor([&] { return !s.CursorVisible() && s.Bg(80, 25) == 7; },
-                   "the whole menu screen");
-}
-
-bool WaitForForm(TerminalSession& s) {
-  return s.WaitForText(8, " BBS Name") &&
-         s.WaitFor([&] { return s.CursorRow() == 8 && s.CursorCol() == 23; },
-                   "the cursor in the first field");
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-// From the mode menu through the form: John Smith of Some BBS, Dallas TX.
-bool FillInTheForm(TerminalSession& s) {
-  if (!WaitForModeMenu(s)) return false;
-  s.SendKeys("a");
-  if (!WaitForForm(s)) return false;
-  s.SendKeys("Some BBS\rJohn Smith\r01/01/1960\r214-555-1234214-555-4321\rDallas\rtx75201");
-  s.SendKey(PcKey::Up);  // stores the zip code
-  if (!s.WaitFor([&] { return s.CursorRow() == 15; }, "the cursor in the state field")) return false;
-  s.SendKey(PcKey::F10);
-  return s.WaitForText(25, "Please choose your modem type/model");
-}
-
-// The lists and questions after the form: modem 10, mailer 2, Fmail, CM, no BBS.
-bool AnswerTheQuestions(TerminalSession& s) {
-  for (int i = 1; i < 10; ++i) s.SendKey(PcKey::Down);
-  s.SendKey(PcKey::Enter);
-  if (!s.WaitForText(25, "Choose the correct Mailer!")) return false;
-  s.SendKey(PcKey::Down);
-  s.SendKey(PcKey::Enter);
-  if (!s.WaitForText(14, "What Mail Tosser are you using")) return false;
-  s.SendKeys("Fmail\r");
-  if (!s.WaitForText(13, "What is your Mailer/Frontend Name and Version")) return false;
-  if (!s.WaitForText(14, "FrontDoor  2.01")) return false;
-  s.SendKeys("\r");
-  if (!s.WaitForScreenText("continues mail (CM)")) return false;
-  s.SendKeys("Y");
-  if (!s.WaitForScreenText("Is there a BBS attached to the Mailer")) return false;
-  s.SendKeys("N");
-  return true;
-}
 
 TEST(NodapexE2e, TitleFrameCellForCell) {
   TerminalSession s(NODAPEX_BINARY);

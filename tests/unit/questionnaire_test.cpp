@@ -214,7 +214,7 @@ TEST_F(AnswersInTheApplicationTest, AppendedAfterAnEmptyLineThenDeleted) {
   term.Type("Because\r");
   RunQuestionnaire();
   std::string answers = ReadFile("Temp.QA");
-  term.Add('x');  // leaves the summary
+  term.Add('N');  // declines the netmail offer
   WriteApplicationFile();
   std::string app = ReadFile("Smith.App");
   std::string tail = ",999,,_,John_Smith,,,\r\n\r\n" + answers;
@@ -227,7 +227,7 @@ TEST_F(AnswersInTheApplicationTest, TheFileDeletedIsTheOneRead) {
   // Two spellings side by side, as a case-sensitive file system allows.
   WriteFile("Temp.QA", "Q: read \r\nA:this\r\n");
   WriteFile("Temp.qa", "Q: not \r\nA:this\r\n");
-  term.Add('x');
+  term.Add('N');
   WriteApplicationFile();
   std::string app = ReadFile("Smith.App");
   EXPECT_NE(app.find("\r\n\r\nQ: read \r\nA:this\r\n"), std::string::npos);
