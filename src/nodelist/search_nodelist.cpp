@@ -3,10 +3,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "nodelist/nodelist_line.h"
 #include "nodelist/nodelist_path.h"
@@ -24,6 +29,10 @@ constexpr std::size_t kLine = kNodelistLineChars;
 // begin.
 constexpr std::size_t kCarry = 2 * kLine;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+// How many of the key's rarest bytes are paired and tried at the file's start,
+// and on how much of it.
+constexpr std::size_t kPlacesTried = 5;
+constexpr std::size_t kSampleSize = 64 * 1024;
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -52,56 +61,96 @@ inline bool AnySet(Bytes16 m) {
   return (half[0] | half[1]) != 0;
 }
 
+// One bit for each of the sixteen bytes that is not 0, the first the lowest.
+inline std::uint32_t BitsOf(Bytes16 m) {
+#if defined(__SSE2__)
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(m)));
+#else
+  std::uint32_t bits = 0;
+  for (int j = 0; j < 16; ++j)
+    if (m[j] != 0) bits |= 1u << j;
+  return bits;
+#endif
+}
+
 // One place of the key and the bytes that upper-case to the key's byte there:
-// the byte itself and its small letter (`b` repeats `a` when there is one).
+// the byte and its small letter. Both, and at most a few bytes more (which the
+// full comparison then turns down), give the target once the bits in which
+// the two differ are set.
 struct Probe {
   std::size_t at = 0;
-  std::uint8_t a = 0, b = 0;
-  Bytes16 va{}, vb{};
-  bool possible = true;
+  Bytes16 spread{}, target{};
 
   void Set(const Text& key, std::size_t place, const std::uint8_t* fold) {
     at = place;
     int found = 0;
+    std::uint8_t first = 0, differ = 0;
     for (int ch = 0; ch < 256; ++ch) {
       if (fold[ch] != key.at(place)) continue;
-      if (found++ == 0) a = static_cast<std::uint8_t>(ch);
-      b = static_cast<std::uint8_t>(ch);
+      if (found++ == 0) first = static_cast<std::uint8_t>(ch);
+      differ |= static_cast<std::uint8_t>(first ^ ch);
     }
-    possible = found > 0;
-    va = Bytes16{} + a;
-    vb = Bytes16{} + b;
+    spread = Bytes16{} + differ;
+    target = Bytes16{} + static_cast<std::uint8_t>(first | differ);
   }
   // For the sixteen starts from p: where this place may hold the key's byte.
   Bytes16 Hits(const char* p) const {
     Bytes16 x = Load16(p + at);
-    return (Bytes16)(x == va) | (Bytes16)(x == vb);
+    return (Bytes16)((x | spread) == target);
   }
 };
 
-// Finds the places where two bytes of the key (the rarest in a nodelist)
-// stand as the key has them, sixteen places at a time; only there is the key
-// compared, its line found, and the line put to LineMatches.
+// Finds the places where two bytes of the key stand as the key has them,
+// sixteen places at a time; only there is the key compared, its line found,
+// and the line put to LineMatches. The two are those of the rarest bytes in a
+// nodelist, or the pair of them found together least often at the file's
+// start.
 class Scanner {
  public:
   explicit Scanner(const Text& key) : key_(key) {
     for (int ch = 0; ch < 256; ++ch) fold_[ch] = UpperChar(static_cast<std::uint8_t>(ch));
-    // A key must fit into a line's first 80 characters from place 2 on.
+    // A key must fit into a line's first 80 characters from place 2 on, and
+    // be upper case, as a line becomes.
     possible_ = !key.empty() && key.size() < kLine;
+    for (std::size_t i = 0; possible_ && i < key.size(); ++i)
+      possible_ = fold_[key.at(i)] == key.at(i);
     if (!possible_) return;
-    std::size_t rarest = 0;
-    for (std::size_t i = 1; i < key.size(); ++i)
-      if (Commonness(key.at(i)) < Commonness(key.at(rarest))) rarest = i;
-    // The second place holds another byte where the key has one.
-    std::size_t second = kNone;
-    for (std::size_t i = 0; i < key.size(); ++i)
-      if (key.at(i) != key.at(rarest) &&
-          (second == kNone || Commonness(key.at(i)) < Commonness(key.at(second))))
-        second = i;
-    if (second == kNone) second = key.size() - 1;
-    first_.Set(key, rarest, fold_);
-    second_.Set(key, second, fold_);
-    possible_ = first_.possible && second_.possible;
+    // The first place of each byte the key has, the rarest first.
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      bool seen = false;
+      for (std::size_t p : places_) seen = seen || key.at(p) == key.at(i);
+      if (!seen) places_.push_back(i);
+    }
+    std::stable_sort(places_.begin(), places_.end(), [&](std::size_t a, std::size_t b) {
+      return Commonness(key.at(a)) < Commonness(key.at(b));
+    });
+    if (places_.size() > kPlacesTried) places_.resize(kPlacesTried);
+    first_.Set(key, places_[0], fold_);
+    second_.Set(key, places_.size() > 1 ? places_[1] : key.size() - 1, fold_);
+  }
+
+  // Takes the pair of places that hits least often in `sample`.
+  void Tune(const char* sample, std::size_t n) {
+    if (!possible_ || places_.size() < 3) return;
+    long fewest = -1;
+    for (std::size_t a = 0; a < places_.size(); ++a) {
+      for (std::size_t b = a + 1; b < places_.size(); ++b) {
+        Probe one, two;
+        one.Set(key_, places_[a], fold_);
+        two.Set(key_, places_[b], fold_);
+        long hits = 0;
+        for (std::size_t i = 0; i + 32 + key_.size() <= n; i += 32) {
+          const char* p = sample + i;
+          hits += std::popcount(BitsOf(one.Hits(p) & two.Hits(p)) |
+                                BitsOf(one.Hits(p + 16) & two.Hits(p + 16)) << 16);
+        }
+        if (fewest < 0 || hits < fewest) {
+          fewest = hits;
+          first_ = one;
+          second_ = two;
+        }
+      }
+    }
   }
 
   bool Possible() const { return possible_; }
@@ -112,39 +161,32 @@ class Scanner {
   // tells that data[0] is the file's first byte.
   bool Scan(const char* data, std::size_t len, std::size_t from, std::size_t limit,
             bool fileStart, std::string& line) const {
-    std::size_t i = from;
-    while (i + 32 <= limit) {
-      Bytes16 low = first_.Hits(data + i) & second_.Hits(data + i);
-      Bytes16 high = first_.Hits(data + i + 16) & second_.Hits(data + i + 16);
-      if (!AnySet(low | high)) {
-        i += 32;
-        continue;
-      }
-      std::size_t end = i + 32;
-      while (i < end) {
-        if (!Candidate(data, i)) {
-          ++i;
-          continue;
-        }
-        i = Verify(data, len, i, fileStart, line);
-        if (i == kNone) return true;
-      }
-    }
+    std::size_t i = NextCandidate(data, from, limit);
     while (i < limit) {
-      if (!Candidate(data, i)) {
-        ++i;
-        continue;
-      }
       i = Verify(data, len, i, fileStart, line);
       if (i == kNone) return true;
+      i = NextCandidate(data, i, limit);
     }
     return false;
   }
 
  private:
-  bool Candidate(const char* data, std::size_t i) const {
-    return fold_[static_cast<std::uint8_t>(data[i + first_.at])] == key_.at(first_.at) &&
-           fold_[static_cast<std::uint8_t>(data[i + second_.at])] == key_.at(second_.at);
+  // The first start from `i` on, before `limit`, where both probes hit, or
+  // `limit`. The loop calls nothing, so the probes stay in registers.
+  std::size_t NextCandidate(const char* data, std::size_t i, std::size_t limit) const {
+    const Probe one = first_, two = second_;
+    while (i + 32 <= limit) {
+      const char* p = data + i;
+      Bytes16 low = one.Hits(p) & two.Hits(p);
+      Bytes16 high = one.Hits(p + 16) & two.Hits(p + 16);
+      if (AnySet(low | high)) return i + std::countr_zero(BitsOf(low) | BitsOf(high) << 16);
+      i += 32;
+    }
+    for (; i < limit; ++i)
+      if (fold_[static_cast<std::uint8_t>(data[i + one.at])] == key_.at(one.at) &&
+          fold_[static_cast<std::uint8_t>(data[i + two.at])] == key_.at(two.at))
+        return i;
+    return limit;
   }
 
   // The key may start at i: kNone when its line matches, else the next start
@@ -171,6 +213,7 @@ class Scanner {
   Text key_;
   std::uint8_t fold_[256];
   Probe first_, second_;
+  std::vector<std::size_t> places_;
   bool possible_ = false;
 };
 
@@ -178,7 +221,7 @@ class Scanner {
 
 NodelistSearch SearchNodelist(const BlockReader& read, const Text& key, std::size_t blockSize) {
   NodelistSearch result;
-  const Scanner scanner(key);
+  Scanner scanner(key);
   if (blockSize == 0) blockSize = 1;
   std::vector<char> buffer(kCarry + blockSize);
   char* const fresh = buffer.data() + kCarry;
@@ -205,6 +248,7 @@ NodelistSearch SearchNodelist(const BlockReader& read, const Text& key, std::siz
     }
     // A key that cannot match still has the file read to its end.
     if (!scanner.Possible()) continue;
+    if (fileStart && carried == 0) scanner.Tune(fresh, std::min(got, kSampleSize));
     const char* data = fresh - carried;
     std::size_t len = carried + got;
     std::size_t from = carried - pending;
