@@ -1,5 +1,7 @@
 #include "nodelist/find_sysop_entry.h"
 
+#include <unistd.h>
+
 #include <string>
 
 #include "nodelist_fixture.h"
@@ -56,6 +58,7 @@ TEST_F(NodelistTest, ANodelistThatCannotBeOpenedOrReadIsFatal) {
   EXPECT_EXIT(FindSysopEntry(), ::testing::ExitedWithCode(2),
               "Runtime error 2 at open NODELIST\\.999\\.");
   // Reading the process's own memory from its start fails as a bad disk does.
+  if (access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc to fail a read with";
   Fresh();
   application.nodelistBase = "/proc/self/mem";
   term.Type("John Doe\r");
