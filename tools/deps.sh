@@ -8,7 +8,7 @@ need="cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libvter
 # The interoperability tests: real FidoNet software.
 need_interop="crashmail"
 # The benchmarks' yardsticks.
-need_bench=""
+need_bench="ripgrep time"
 need="$need $need_interop"
 [ "${1:-}" = bench ] && need="$need $need_bench"
 missing=""

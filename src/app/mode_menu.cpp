@@ -1,6 +1,7 @@
 #include "app/mode_menu.h"
 
 #include "frame/draw_title_frame.h"
+#include "nodelist/enter_current_address.h"
 #include "record/node_application.h"
 #include "screen/menu.h"
 #include "screen/screen.h"
@@ -22,8 +23,11 @@ void ModeMenu() {
   bool escaped = false;
   ShowMenu(menu, true, topic, escaped);
   if (escaped) return;
-  if (topic == 1) application.isUpdate = false;
-  // The update's address entry and nodelist lookup follow here.
+  if (topic == 1) {
+    application.isUpdate = false;
+    return;
+  }
+  EnterCurrentAddress();
 }
 
 }  // namespace nodapex

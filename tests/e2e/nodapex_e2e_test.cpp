@@ -148,7 +148,9 @@ TEST(NodapexE2e, IntroShownInANewApplicationOnly) {
     TerminalSession s(NODAPEX_BINARY, withIntro);
     ASSERT_TRUE(WaitForModeMenu(s));
     s.SendKeys("u");
-    ASSERT_TRUE(WaitForForm(s));
+    // The update asks for the address at once; the update road's end-to-end
+    // test sees the form come without the intro.
+    ASSERT_TRUE(s.WaitForText(14, "Enter Your CURRENT Node Number"));
     EXPECT_FALSE(s.ScreenContains("Welcome to the net"));
   }
 }

@@ -160,9 +160,15 @@ TEST_F(AppTest, ModeMenuHotLetters) {
   for (auto [key, update] : cases) {
     Fresh();
     term.Add(key);
-    ModeMenu();
+    // The update goes on to ask for the address, which this script does not type.
+    if (update)
+      EXPECT_THROW(ModeMenu(), ScriptExhausted) << char(key);
+    else
+      ModeMenu();
     EXPECT_EQ(application.isUpdate, update) << char(key);
     EXPECT_EQ(OpenBoxes(), 1);  // the title frame; the menu is gone
+    EXPECT_EQ(term.Shown().Row(14).find("Enter Your CURRENT Node Number") != std::string::npos,
+              update) << char(key);
   }
 }
 

@@ -1,0 +1,81 @@
+#include "nodelist/locate_nodelist.h"
+
+#include "nodelist/nodelist_path.h"
+#include "platform/dos.h"
+#include "record/node_application.h"
+#include "screen/screen.h"
+
+namespace nodapex {
+
+namespace {
+
+// The name part of a typed path: behind its last "/".
+std::size_t NameStart(const Text& path) {
+  std::size_t slash = path.str().rfind('/');
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+bool HasWildcard(const Text& name) {
+  return name.str().find_first_of("*?") != std::string::npos;
+}
+
+// The extension of `found`, a match of `base` + ".*": what the ".*" matched,
+// however long (DOS had three characters at most, so the cut its FileExtension
+// made never mattered there). A base with wildcards matched an unknown part of
+// the name: then all behind the name's first ".".
+Text ExtensionFound(const Text& base, const Text& found) {
+  Text name(base.str().substr(NameStart(base)));
+  std::size_t from;
+  if (HasWildcard(name)) {
+    std::size_t dot = found.str().find('.');
+    if (dot == std::string::npos) return Text();
+    from = dot + 1;
+  } else {
+    from = name.size() + 1;
+  }
+  return from < found.size() ? Text(found.str().substr(from)) : Text();
+}
+
+}  // namespace
+
+void LocateNodelist() {
+  NodeApplication& a = application;
+  a.entryFound = false;
+  Text pattern = a.nodelistBase + ".*";
+  SearchRec rec;
+  // Ordinary files: read-only ones are found; hidden and system files and
+  // directories are not.
+  int rc = FindFirst(NodelistPath(pattern), faReadOnly | faArchive, rec);
+  WriteAt(16, 14, 4, 7, " Verifying Location of your Nodelist");
+  Delay(1000);
+  // The first match in directory order, not the newest nor the highest.
+  Text extension;
+  while (rc == dosOk) {
+    extension = ExtensionFound(a.nodelistBase, rec.name);
+    if (IsNumber(extension)) {
+      a.entryFound = true;
+      break;
+    }
+    rc = FindNext(rec);
+  }
+  // No more files, a directory that is not there or cannot be read: all the same.
+  if (!a.entryFound) {
+    WriteAt(17, 14, 7, 4, " The was a Problem Finding " + pattern);
+    WaitForKey(1000);
+    return;
+  }
+  Text typedName(a.nodelistBase.str().substr(NameStart(a.nodelistBase)));
+  if (HasWildcard(typedName)) {
+    // The typed text with its wildcards could not be opened: the name found
+    // in the typed directory can.
+    a.nodelistBase = LeftChars(a.nodelistBase, static_cast<int>(NameStart(a.nodelistBase))) +
+                     rec.name;
+  } else {
+    a.nodelistBase = a.nodelistBase + "." + extension;
+  }
+  WriteAt(16, 14, 4, 7, Replicate(36, ' '));
+  WriteAt(16, 14, 1, 7, "FOUND " + a.nodelistBase);
+  Delay(1000);
+}
+
+}  // namespace nodapex

@@ -1,0 +1,12 @@
+// The search for the nodelist file.
+#pragma once
+
+namespace nodapex {
+
+// Looks for nodelistBase + ".*" among ordinary files and takes the first one,
+// in directory order, whose extension is a number: entryFound, and
+// nodelistBase completed to name that file. Otherwise entryFound is false,
+// nodelistBase stays as typed and the problem is shown.
+void LocateNodelist();
+
+}  // namespace nodapex

@@ -1,0 +1,41 @@
+// One pass over a nodelist file to the first line that holds a search key.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "text/text.h"
+
+namespace nodapex {
+
+// What a search came to: the matching line's first 80 characters as read, or
+// no match, or the errno of a read that failed.
+struct NodelistSearch {
+  enum Outcome { kNoMatch, kMatch, kReadFailed };
+  Outcome outcome = kNoMatch;
+  std::string line;
+  int error = 0;
+};
+
+// Fills up to `size` bytes at `into`: how many, 0 at the end, -1 with errno set.
+using BlockReader = std::function<long(char* into, std::size_t size)>;
+
+// How much is read at a time: large enough that reading costs little, small
+// enough to stay in the processor's cache while it is searched.
+constexpr std::size_t kNodelistBlock = 256 * 1024;
+
+// Reads through `read`, block by block, until the first line that LineMatches
+// `key` (a SearchKey); CR, LF and CR LF end a line and a Ctrl-Z ends the file.
+// Memory stays the same whatever the file's size; a stop signal is looked at
+// between blocks. The bytes are searched as a whole and only the lines where
+// the key may stand are taken apart.
+NodelistSearch SearchNodelist(const BlockReader& read, const Text& key,
+                              std::size_t blockSize = kNodelistBlock);
+
+// Opens the nodelist `name` (a leading "~/" is the home directory), searches
+// it and closes it. A failure to open, read or close ends the program with
+// the run time's report naming `name`; the result is a match or none.
+NodelistSearch SearchNodelistFile(const Text& name, const Text& key);
+
+}  // namespace nodapex

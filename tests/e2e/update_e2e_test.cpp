@@ -1,0 +1,109 @@
+// The update road in the real program: the address, the nodelist and the
+// entry found there, through to the application file.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "vterm_harness.h"
+
+namespace nodapex::e2e {
+namespace {
+
+const char* const kNodelist =
+    ";A FidoNet Nodelist for Friday, January 5, 2024\r\n"
+    "Host,482,Metro_Net,Dallas_TX,Jim_Roe,1-214-555-0000,9600,CM\r\n"
+    ",3,Some_BBS,Any_City_ST,John_Doe,1-555-555-1234,9600,XA\r\n"
+    ",4,Other_BBS,Any_City_ST,John_Doe,1-555-555-4444,9600,XA\r\n"
+    "\x1a";
+
+// The first field of the form has the cursor, behind the system name found.
+bool WaitForForm(TerminalSession& s) {
+  return s.WaitForText(8, " BBS Name") &&
+         s.WaitFor([&] { return s.CursorRow() == 8 && s.CursorCol() == 31; },
+                   "the cursor in the first field");
+}
+
+// What a form field shows: `width` cells from column 23.
+std::string Field(const TerminalSession& s, int row, int width) {
+  std::string text;
+  for (int col = 23; col < 23 + width; ++col) text += s.CellText(col, row);
+  return text;
+}
+
+TEST(UpdateE2e, TheEntryFoundOpensTheFormAndTheNodelistLineKeepsTheNode) {
+  TempDir dir(false);
+  mkdir((dir / "fido").c_str(), 0755);
+  dir.Write("fido/NODELIST.123", kNodelist);
+  dir.Write("Intro.txt", "Welcome to the net\r\n");
+  RunOptions options;
+  options.workDir = dir.path();
+  options.env = {{"HOME", dir.path()}};
+  TerminalSession s(NODAPEX_BINARY, options);
+  ASSERT_TRUE(s.WaitForScreenText("Update your Current Nodelist Entry"));
+  s.SendKeys("u");
+
+  ASSERT_TRUE(s.WaitForText(14, "Enter Your CURRENT Node Number"));
+  s.SendKeys("482/3\r");
+  ASSERT_TRUE(s.WaitForText(14, "That is NOT a valid Node Number"));
+  s.SendKey(PcKey::End);  // ends the wait
+  ASSERT_TRUE(s.WaitFor([&] { return !s.ScreenContains("NOT a valid"); }, "the prompt again"));
+  s.SendKeys("1:482/3\r");
+
+  ASSERT_TRUE(s.WaitForText(13, "Enter Location (dir) and Name of your Nodelist"));
+  s.SendKeys("~/fido/nodelst\r");
+  ASSERT_TRUE(s.WaitForText(14, "The was a Problem Finding ~/fido/nodelst.*", 4000));
+  s.SendKey(PcKey::End);
+  // The text typed is offered again: mend it.
+  ASSERT_TRUE(s.WaitFor([&] { return s.Row(14).find("~/fido/nodelst·") != std::string::npos; },
+                        "the text typed offered again"));
+  s.SendKey(PcKey::Backspace);
+  s.SendKey(PcKey::Backspace);
+  s.SendKeys("ist\r");
+  ASSERT_TRUE(s.WaitForText(14, "FOUND ~/fido/nodelist.123", 4000));
+
+  ASSERT_TRUE(s.WaitForText(13, "Enter Your Name As it Appears in the Nodelist", 4000));
+  s.SendKeys("John Doe\r");
+  ASSERT_TRUE(WaitForForm(s));
+  EXPECT_FALSE(s.ScreenContains("Welcome to the net"));
+  EXPECT_EQ(Field(s, 8, 9), "Some BBS·");
+  EXPECT_EQ(Field(s, 9, 9), "John Doe·");
+  EXPECT_EQ(Field(s, 11, 14), "1-555-555-1234");
+  EXPECT_EQ(Field(s, 14, 9), "Any City·");
+  EXPECT_EQ(Field(s, 15, 2), "ST");
+
+  s.SendKeys("\r\r01/01/1960\r\r214-555-4321\r\r\r75201");
+  s.SendKey(PcKey::Up);  // stores the zip code
+  ASSERT_TRUE(s.WaitFor([&] { return s.CursorRow() == 15; }, "the cursor in the state field"));
+  s.SendKey(PcKey::F10);
+  ASSERT_TRUE(s.WaitForText(25, "Please choose your modem type/model"));
+  for (int i = 1; i < 10; ++i) s.SendKey(PcKey::Down);
+  s.SendKey(PcKey::Enter);
+  ASSERT_TRUE(s.WaitForText(25, "Choose the correct Mailer!"));
+  s.SendKey(PcKey::Down);
+  s.SendKey(PcKey::Enter);
+  ASSERT_TRUE(s.WaitForText(14, "What Mail Tosser are you using"));
+  s.SendKeys("Fmail\r");
+  ASSERT_TRUE(s.WaitForText(13, "What is your Mailer/Frontend Name and Version"));
+  s.SendKeys("\r");
+  ASSERT_TRUE(s.WaitForScreenText("continues mail (CM)"));
+  s.SendKeys("Y");
+  ASSERT_TRUE(s.WaitForScreenText("Is there a BBS attached to the Mailer"));
+  s.SendKeys("N");
+
+  ASSERT_TRUE(s.WaitForText(7, "A file Doe.App has been created in"));
+  std::string app = dir.Read("Doe.App");
+  EXPECT_NE(app.find("\r\n,3,Some_BBS,Any_City_ST,John_Doe,1-555-555-1234,9600,H14,V32b,V42b,"
+                     "XA,CM,MO\r\n"),
+            std::string::npos)
+      << app;
+  // Whatever comes after the summary reads keys, and Escape asks to quit.
+  s.SendKey(PcKey::Escape);
+  ASSERT_TRUE(s.WaitForScreenText("Quit, Are you Sure ?"));
+  s.SendKeys("Y");
+  EXPECT_EQ(s.WaitExit(), 0);
+}
+
+}  // namespace
+}  // namespace nodapex::e2e

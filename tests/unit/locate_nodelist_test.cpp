@@ -1,0 +1,119 @@
+#include "nodelist/locate_nodelist.h"
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/key_hook.h"
+#include "nodelist/ask_nodelist_location.h"
+#include "nodelist_fixture.h"
+
+namespace nodapex {
+namespace {
+
+using testing::NodelistTest;
+using testing::WriteFile;
+
+// A name in a row's directory, or under the home directory for "~/".
+std::string InRow(const std::string& row, const std::string& name) {
+  if (name.rfind("~/", 0) == 0) return "~/" + row + "/" + name.substr(2);
+  return row + "/" + name;
+}
+
+TEST_F(NodelistTest, LocateTakesAFileOfTheBaseWithANumberForExtension) {
+  struct Case {
+    std::vector<std::string> files;  // a trailing "/" makes a directory, "!" a read-only file
+    std::string typed;
+    std::string found;  // empty: nothing found
+  };
+  const Case cases[] = {
+      {{"nodelist.123"}, "NODELIST", "NODELIST.123"},  // the base keeps the case typed
+      {{"NodeList.007"}, "nodelist", "nodelist.007"},
+      {{"NODELIST", "NODELIST.ZIP", "NODELIST.A23"}, "NODELIST", ""},
+      {{".nodelist.123"}, ".nodelist", ""},             // hidden
+      {{"NODELIST.123"}, "NODELIST.123", ""},           // an extension typed
+      {{"NODELIST.123!"}, "NODELIST", "NODELIST.123"},  // read-only
+      {{"nl/NODELIST.123"}, "~/nl/NODELIST", "~/nl/NODELIST.123"},
+      {{"NODELIST.123"}, "NODE*", "NODELIST.123"},      // the name found, not the wildcard
+      {{"nl/NODELIST.123"}, "~/nl/NODELIS?", "~/nl/NODELIST.123"},
+      {{"NODELIST.2024"}, "NODELIST", "NODELIST.2024"}, // the whole extension
+      {{}, "nothere/NODELIST", ""},
+      {{"NODELIST.123/", "NODELIST.TXT"}, "NODELIST", ""},  // directories are not found
+      {{"NODELIST.123.gz"}, "NODELIST", ""},
+      {{"NODELIST.TXT", "NODELIST.5"}, "NODELIST", "NODELIST.5"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    Fresh();
+    std::string row = "row" + std::to_string(++n);
+    mkdir(row.c_str(), 0755);
+    for (std::string file : c.files) {
+      bool readOnly = file.back() == '!';
+      if (readOnly) file.pop_back();
+      std::string path = row + "/" + file;
+      if (std::size_t slash = file.find('/'); slash != std::string::npos && slash + 1 < file.size())
+        mkdir((row + "/" + file.substr(0, slash)).c_str(), 0755);
+      if (file.back() == '/') {
+        mkdir(path.c_str(), 0755);
+        continue;
+      }
+      WriteFile(path, testing::kSmallNodelist);
+      if (readOnly) chmod(path.c_str(), 0444);
+    }
+    Text typed = InRow(row, c.typed);
+    application.nodelistBase = typed;
+    LocateNodelist();
+    EXPECT_EQ(application.entryFound, !c.found.empty()) << c.typed;
+    EXPECT_EQ(application.nodelistBase, Text(c.found.empty() ? typed : InRow(row, c.found)))
+        << c.typed;
+  }
+}
+
+TEST_F(NodelistTest, FoundShowsTheNameAfterAWaitNoKeyShortens) {
+  application.nodelistBase = "NODELIST";
+  term.RecordShows(true);
+  term.Add('x');
+  LocateNodelist();
+  EXPECT_TRUE(term.EverShowed(14, " Verifying Location of your Nodelist"));
+  const Grid& g = screen();
+  EXPECT_EQ(g.Row(14, 16, 51), "FOUND NODELIST.123                  ");  // the rest blanked
+  EXPECT_EQ(g.At(16, 14).attr, Attr(1, 7));
+  EXPECT_EQ(g.At(51, 14).attr, Attr(4, 7));
+  EXPECT_EQ(term.NowMs(), 2000);
+  EXPECT_EQ(term.Remaining(), 1u);  // the key is still to be read
+}
+
+TEST_F(NodelistTest, AProblemShowsThePatternUntilAKey) {
+  application.nodelistBase = "nothere/NODELIST";
+  term.RecordShows(true);
+  term.Add({Wait(500), 'x', 'y'});
+  LocateNodelist();
+  EXPECT_FALSE(application.entryFound);
+  const Grid& g = term.Shown();
+  EXPECT_EQ(g.Row(14, 17, 61), " The was a Problem Finding nothere/NODELIST.*");
+  EXPECT_EQ(g.At(17, 14).attr, Attr(7, 4));
+  EXPECT_EQ(term.NowMs(), 1500);  // a second not shortened, then half a second until the key
+  EXPECT_EQ(term.Remaining(), 1u);
+}
+
+TEST_F(NodelistTest, AskingAgainOffersTheTextTypedAndEscapeAtTheProblemAsksToQuit) {
+  SetKeyHook(KeyHook);
+  term.RecordShows(true);
+  term.Type("NODELIS\r");
+  term.Add({Key::Esc, Wait(100), 'o', Wait(100)});
+  term.Type("T\r");
+  AskNodelistLocation();
+  EXPECT_TRUE(application.entryFound);
+  EXPECT_EQ(application.nodelistBase, Text("NODELIST.123"));
+  bool quitAsked = false;
+  for (const Grid& g : term.ShownHistory())
+    if (g.Dump().find("Quit, Are you Sure ?") != std::string::npos) quitAsked = true;
+  EXPECT_TRUE(quitAsked);
+  EXPECT_TRUE(term.EverShowed(10, " Enter Only the DIRECTORY and FILENAME do NOT enter FILE EXTENSION "));
+  EXPECT_TRUE(term.EverShowed(13, "Enter Location (dir) and Name of your Nodelist"));
+  EXPECT_TRUE(term.ScriptDone());
+}
+
+}  // namespace
+}  // namespace nodapex
