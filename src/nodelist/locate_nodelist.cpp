@@ -1,7 +1,7 @@
 #include "nodelist/locate_nodelist.h"
 
-#include "nodelist/nodelist_path.h"
 #include "platform/dos.h"
+#include "platform/paths.h"
 #include "record/node_application.h"
 #include "screen/screen.h"
 
@@ -45,7 +45,7 @@ void LocateNodelist() {
   SearchRec rec;
   // Ordinary files: read-only ones are found; hidden and system files and
   // directories are not.
-  int rc = FindFirst(NodelistPath(pattern), faReadOnly | faArchive, rec);
+  int rc = FindFirst(ExpandHome(pattern), faReadOnly | faArchive, rec);
   WriteAt(16, 14, 4, 7, " Verifying Location of your Nodelist");
   Delay(1000);
   // The first match in directory order, not the newest nor the highest.

@@ -14,9 +14,9 @@
 #endif
 
 #include "nodelist/nodelist_line.h"
-#include "nodelist/nodelist_path.h"
 #include "platform/dos.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/signals.h"
 
 namespace nodapex {
@@ -269,7 +269,7 @@ NodelistSearch SearchNodelist(const BlockReader& read, const Text& key, std::siz
 }
 
 NodelistSearch SearchNodelistFile(const Text& name, const Text& key) {
-  Text path = NodelistPath(name);
+  Text path = ExpandHome(name);
   int fd = OpenForReading(path);
   if (fd < 0) {
     int err = errno;  // before the name is looked up again
