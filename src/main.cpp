@@ -1,4 +1,5 @@
 // Nodapex: prepares a FidoNet node number application or nodelist update.
+#include "app/answer_help_or_version.h"
 #include "app/run_application.h"
 #include "record/message_header.h"
 #include "record/settings_block.h"
@@ -6,8 +7,11 @@
 #include "screen/curses/curses_terminal.h"
 #include "screen/screen.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
   using namespace nodapex;
+  // "--help" and "--version" are answered before anything touches the
+  // terminal or the current directory.
+  if (argc > 1 && AnswerHelpOrVersion(argv[1])) return 0;
   LoadSettings();
   ClearMessageHeader();
   InstallSignalHandlers();
