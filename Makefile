@@ -1,8 +1,11 @@
 # A newcomer's entry points: make run, make test, make bench.
 BUILD ?= build
 JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ $$n -gt 8 ] && n=8; echo $$n)
+# make install: where to, and a staging root for packagers.
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: run test bench deps configure clean
+.PHONY: run test bench deps configure clean install uninstall deb
 
 deps:
 	@sh tools/deps.sh
@@ -12,9 +15,10 @@ $(BUILD)/CMakeCache.txt: | deps
 
 configure: deps $(BUILD)/CMakeCache.txt
 
+# make run DIR=path starts the program in that directory; without DIR, here.
 run: configure
 	@cmake --build $(BUILD) --target nodapex -j $(JOBS)
-	@$(BUILD)/nodapex $(ARGS)
+	@cd "$(or $(DIR),.)" && "$(abspath $(BUILD))/nodapex" $(ARGS)
 
 test: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -24,6 +28,22 @@ bench: configure
 	@sh tools/deps.sh bench
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	@BUILD=$(BUILD) sh bench/run.sh
+
+# The program, stripped, and its manual page, as "make deb" packages them.
+install: configure
+	cmake --build $(BUILD) --target nodapex manual_page -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+uninstall: configure
+	cmake --build $(BUILD) --target nodapex manual_page -j $(JOBS)
+	@DESTDIR="$(DESTDIR)" sh tools/uninstall.sh $(BUILD) "$(PREFIX)"
+
+deb: configure
+	@sh tools/deps.sh deb
+	cmake --build $(BUILD) --target nodapex manual_page e2e_tests -j $(JOBS)
+	rm -f $(BUILD)/nodapex_*.deb
+	cd $(BUILD) && cpack -G DEB
+	@sh tools/check_deb.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
