@@ -4,8 +4,11 @@ JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ $$n -gt 8 ] && n=8; echo $$
 # make install: where to, and a staging root for packagers.
 PREFIX ?= /usr/local
 DESTDIR ?=
+# make fuzz: how long each target runs, and its own build with clang.
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD ?= build-fuzz
 
-.PHONY: run test bench deps configure clean install uninstall deb
+.PHONY: run test bench deps configure clean install uninstall deb fuzz
 
 deps:
 	@sh tools/deps.sh
@@ -44,6 +47,14 @@ deb: configure
 	rm -f $(BUILD)/nodapex_*.deb
 	cd $(BUILD) && cpack -G DEB
 	@sh tools/check_deb.sh $(BUILD)
+
+# The libFuzzer targets, with AddressSanitizer and UndefinedBehaviorSanitizer.
+fuzz: deps
+	@sh tools/deps.sh fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNODAPEX_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) sh tools/run_fuzzers.sh $(FUZZ_BUILD)
 
 clean:
 	rm -rf $(BUILD)
