@@ -7,8 +7,11 @@ DESTDIR ?=
 # make fuzz: how long each target runs, and its own build with clang.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD ?= build-fuzz
+# make asan: the unit tests and the fuzz seeds under the sanitizers.
+ASAN_BUILD ?= build-asan
+SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: run test bench deps configure clean install uninstall deb fuzz
+.PHONY: run test bench deps configure clean install uninstall deb fuzz asan
 
 deps:
 	@sh tools/deps.sh
@@ -55,6 +58,14 @@ fuzz: deps
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNODAPEX_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) sh tools/run_fuzzers.sh $(FUZZ_BUILD)
+
+# The unit tests and the fuzz seeds once more, under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a build of their own (CI runs it).
+asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 $(SANITIZE)"
+	cmake --build $(ASAN_BUILD) --target unit_tests fuzz_replays -j $(JOBS)
+	$(ASAN_BUILD)/unit_tests --gtest_brief=1
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -R '^Fuzz[.]'
 
 clean:
 	rm -rf $(BUILD)
