@@ -15,7 +15,7 @@ need_fuzz="clang libclang-rt-14-dev"
 # make deb: dpkg-shlibdeps, and file, which CPack runs on each file.
 need_deb="dpkg-dev file"
 # tools/readme_picture.sh: a real terminal, and a renderer of PC text screens.
-need_picture="tmux ansilove"
+need_picture="tmux ansilove python3"
 need="$need $need_interop"
 [ "${1:-}" = bench ] && need="$need $need_bench"
 [ "${1:-}" = fuzz ] && need="$need $need_fuzz"
