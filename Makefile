@@ -55,7 +55,7 @@ deb: configure
 fuzz: deps
 	@sh tools/deps.sh fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNODAPEX_FUZZ=ON
+	  -DCMAKE_CXX_COMPILER=clang++ -DNODAPEX_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) sh tools/run_fuzzers.sh $(FUZZ_BUILD)
 
