@@ -1,4 +1,5 @@
 // Nodapex: prepares a FidoNet node number application or nodelist update.
+#include "app/answer_help_or_version.h"
 #include "app/run_application.h"
 #include "config/run_configuration.h"
 #include "record/message_header.h"
@@ -9,6 +10,9 @@
 
 int main(int argc, char** argv) {
   using namespace nodapex;
+  // "--help" and "--version" are answered before anything touches the
+  // terminal or the current directory.
+  if (argc > 1 && AnswerHelpOrVersion(argv[1])) return 0;
   LoadSettings();
   ClearMessageHeader();
   InstallSignalHandlers();

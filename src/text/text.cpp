@@ -5,6 +5,8 @@
 
 namespace nodapex {
 
+static constexpr int kMax = static_cast<int>(Text::kMaxLength);
+
 std::uint8_t UpperChar(std::uint8_t ch) {
   if (ch >= 'a' && ch <= 'z') return static_cast<std::uint8_t>(ch - 32);
   switch (ch) {
@@ -99,20 +101,24 @@ Text Centre(const Text& s, int width, char pad) {
   if (width <= 0) return Text();
   int len = s.length();
   if (len >= width) return Text(s.str().substr(static_cast<std::size_t>((len - width) / 2), width));
+  // Only the first 255 characters are kept: a width beyond that builds no more.
   int left = (width - len) / 2;
-  return Text(std::string(left, pad) + s.str() + std::string(width - len - left, pad));
+  std::string r(static_cast<std::size_t>(std::min(left, kMax)), pad);
+  r += s.str();
+  r.append(static_cast<std::size_t>(std::min(width - len - left, kMax)), pad);
+  return Text(r);
 }
 
 Text PadRight(const Text& s, int width, char pad) {
   if (width <= 0) return Text();
   if (s.length() >= width) return Text(s.str().substr(0, width));
-  return Text(s.str() + std::string(width - s.length(), pad));
+  return Text(s.str() + std::string(std::min(width - s.length(), kMax), pad));
 }
 
 Text PadLeft(const Text& s, int width, char pad) {
   if (width <= 0) return Text();
   if (s.length() >= width) return Text(s.str().substr(0, width));
-  return Text(std::string(width - s.length(), pad) + s.str());
+  return Text(std::string(std::min(width - s.length(), kMax), pad) + s.str());
 }
 
 Text LeftChars(const Text& s, int n) {

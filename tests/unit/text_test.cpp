@@ -1,5 +1,7 @@
 #include "text/text.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "text/cp437.h"
@@ -90,6 +92,11 @@ TEST(Text, CentreAndPads) {
   EXPECT_EQ(PadRight("abcdef", 3, '.'), Text("abc"));
   EXPECT_EQ(PadLeft("ab", 4, '.'), Text("..ab"));
   EXPECT_EQ(PadLeft("abcdef", 3, '.'), Text("abc"));
+  // Widths past 255 give the first 255 characters of the full result.
+  EXPECT_EQ(Centre("ab", INT_MAX, '-'), Text(255, '-'));
+  EXPECT_EQ(Centre("ab", 256, '-'), Text(127, '-') + "ab" + Text(126, '-'));
+  EXPECT_EQ(PadRight("ab", INT_MAX, '.'), "ab" + Text(253, '.'));
+  EXPECT_EQ(PadLeft("ab", INT_MAX, '.'), Text(255, '.'));
   EXPECT_EQ(LeftChars("abcdef", 2), Text("ab"));
   EXPECT_EQ(LeftChars("ab", 5), Text("ab"));
   EXPECT_EQ(RightChars("abcdef", 2), Text("ef"));

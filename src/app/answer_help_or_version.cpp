@@ -1,0 +1,54 @@
+#include "app/answer_help_or_version.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/files.h"
+#include "record/copyright_notice.h"
+
+namespace nodapex {
+
+static const char kUsage[] =
+    "Usage: nodapex [/C]\n"
+    "       nodapex --help | --version\n"
+    "\n"
+    "Prepares an application for a FidoNet node number, or a request to change\n"
+    "your present nodelist entry, for your Network Coordinator (NC). Run it in\n"
+    "the directory that holds your files, in a terminal of 80 columns; it asks\n"
+    "for your details screen by screen.\n"
+    "\n"
+    "  /C          configuration mode, for an NC: stores the network's name, the\n"
+    "              phone style, the NC's address and the new node number in the\n"
+    "              program file itself, to hand prepared copies to applicants\n"
+    "  -h, --help  show this text\n"
+    "  --version   show the program's version and copyright notice\n"
+    "\n"
+    "Files in the current directory (names in any letter case):\n"
+    "  Intro.txt, Info.txt  shown to a new applicant, if present\n"
+    "  Nodapex.ext          the NC's own questions, one a line, if present\n"
+    "  Temp.QA              the answers to them, copied into the application\n"
+    "  NAME.App             the application for the NC, named after you\n"
+    "Elsewhere: the nodelist, read to update your entry, and a netmail message\n"
+    "N.msg with the application attached, written to your netmail directory.\n"
+    "\n"
+    "More in the manual page: man nodapex\n";
+
+bool AnswerHelpOrVersion(const char* argument) {
+  const char* answer = nullptr;
+  std::string version;
+  if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+    answer = kUsage;
+  } else if (std::strcmp(argument, "--version") == 0) {
+    version = std::string(kCopyrightNotice) + "\n";
+    answer = version.c_str();
+  } else {
+    return false;
+  }
+  // Standard output may be a full disk or a closed pipe: say so, as any write.
+  if (std::fputs(answer, stdout) == EOF || std::fflush(stdout) != 0)
+    FatalIoError(101, "write standard output");
+  return true;
+}
+
+}  // namespace nodapex

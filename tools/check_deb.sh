@@ -1,0 +1,41 @@
+#!/bin/sh
+# Checks the package "make deb" built: the files it must hold, the
+# dependencies dpkg-shlibdeps found, and that its stripped program still
+# takes a patched settings block. Usage: tools/check_deb.sh BUILD
+set -eu
+build=$1
+set -- "$build"/nodapex_*.deb
+[ $# -eq 1 ] && [ -f "$1" ] || { echo "check_deb: expected one package in $build, found: $*"; exit 1; }
+deb=$1
+fail=0
+listed=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for file in ./usr/bin/nodapex ./usr/share/man/man1/nodapex.1.gz \
+            ./usr/share/doc/nodapex/copyright ./usr/share/doc/nodapex/examples/Nodapex.ext; do
+  if ! printf '%s\n' "$listed" | grep -qx "$file"; then
+    echo "check_deb: $deb lacks $file"
+    fail=1
+  fi
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+case "$depends" in
+  *libc6*ncurses*|*ncurses*libc6*|*libc6*tinfo*|*tinfo*libc6*) ;;
+  *) echo "check_deb: dependencies incomplete: '$depends'"; fail=1 ;;
+esac
+[ $fail -eq 0 ] || exit 1
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+program=$unpacked/usr/bin/nodapex
+case "$(file -b "$program")" in
+  *", stripped"*) ;;
+  *) echo "check_deb: the packaged program is not stripped"; exit 1 ;;
+esac
+gzip -t "$unpacked/usr/share/man/man1/nodapex.1.gz"
+version=$(dpkg-deb -f "$deb" Version)
+case "$("$program" --version)" in
+  "Nodapex $version "*) ;;
+  *) echo "check_deb: package version $version, program says: $("$program" --version)"; exit 1 ;;
+esac
+NODAPEX_UNDER_TEST=$program "$build/e2e_tests" --gtest_brief=1 --gtest_filter='StrippedProgram.*'
+echo "$deb: $(printf '%s\n' "$listed" | grep -vc '/$') files; Depends: $depends"
