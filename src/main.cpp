@@ -8,6 +8,7 @@
 
 int main(int, char**) {
   using namespace nodapex;
+  RequireTerminal();
   LoadSettings();
   ClearMessageHeader();
   InstallSignalHandlers();
