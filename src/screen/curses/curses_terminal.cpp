@@ -165,7 +165,8 @@ CursesTerminal::CursesTerminal() {
     std::fprintf(stderr, "nodapex: cannot use the terminal \"%s\"\n", term ? term : "");
     std::exit(1);
   }
-  haveShellModes_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
+  // Curses sets the modes of the output's terminal; so does the program.
+  haveShellModes_ = tcgetattr(STDOUT_FILENO, &shellModes_) == 0;
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     const char* term = std::getenv("TERM");
@@ -182,9 +183,9 @@ CursesTerminal::CursesTerminal() {
   // Ctrl-S would stop the output until Ctrl-Q, which looks like a hang; the
   // shell's modes, flow control included, come back with endwin.
   struct termios modes;
-  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+  if (tcgetattr(STDOUT_FILENO, &modes) == 0) {
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
-    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    tcsetattr(STDOUT_FILENO, TCSANOW, &modes);
   }
   def_prog_mode();
   int cursor = curs_set(1);
