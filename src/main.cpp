@@ -8,9 +8,9 @@
 
 int main(int, char**) {
   using namespace nodapex;
-  RequireTerminal();
   LoadSettings();
   ClearMessageHeader();
+  RequireTerminal();
   InstallSignalHandlers();
   std::unique_ptr<Terminal> terminal = OpenCursesTerminal();
   SetTerminal(terminal.get());

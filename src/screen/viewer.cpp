@@ -89,6 +89,8 @@ bool TextViewer::Load(const Text& fileName, const ViewerLimits& limits) {
     to += n;
   }
   text.resize(to);
+  // Long lines cut short leave much of the room unused.
+  if (text.capacity() > 2 * text.size() + 4096) text.shrink_to_fit();
   text_.swap(text);
   starts_.swap(starts);
   top_ = left_ = 0;

@@ -151,6 +151,10 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
       struct rlimit none = {0, 0};
       setrlimit(RLIMIT_CORE, &none);
     }
+    if (options.memoryLimit > 0) {
+      struct rlimit limit = {options.memoryLimit, options.memoryLimit};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     execve(binary.c_str(), argv.data(), envp.data());
     const char msg[] = "exec failed\n";
     ssize_t ignored = write(2, msg, sizeof msg - 1);

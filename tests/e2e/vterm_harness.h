@@ -46,6 +46,8 @@ struct RunOptions {
   bool separateInput = false;
   // No core file when a signal kills the program.
   bool noCoreDump = false;
+  // The most address space the program may take, in bytes; 0 for no limit.
+  std::size_t memoryLimit = 0;
 };
 
 // Keys as an xterm sends them, in the keypad and cursor modes the program set.
