@@ -138,6 +138,12 @@ bool UsableTerminal() {
   return usable;
 }
 
+[[noreturn]] void RefuseTerminal() {
+  const char* term = std::getenv("TERM");
+  std::fprintf(stderr, "nodapex: cannot use the terminal \"%s\"\n", term ? term : "");
+  std::exit(1);
+}
+
 void OnSuspend() {
   if (activeTerminal) activeTerminal->Suspend();
 }
@@ -160,19 +166,11 @@ void RequireTerminal() {
 CursesTerminal::CursesTerminal() {
   std::setlocale(LC_ALL, "");
   wide_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  if (!UsableTerminal()) {
-    const char* term = std::getenv("TERM");
-    std::fprintf(stderr, "nodapex: cannot use the terminal \"%s\"\n", term ? term : "");
-    std::exit(1);
-  }
+  if (!UsableTerminal()) RefuseTerminal();
   // Curses sets the modes of the output's terminal; so does the program.
   haveShellModes_ = tcgetattr(STDOUT_FILENO, &shellModes_) == 0;
   SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) {
-    const char* term = std::getenv("TERM");
-    std::fprintf(stderr, "nodapex: cannot use the terminal \"%s\"\n", term ? term : "");
-    std::exit(1);
-  }
+  if (screen == nullptr) RefuseTerminal();
   set_term(screen);
   cbreak();  // not raw: Ctrl-C and Ctrl-\ stay signals, which restore the terminal and end the program
   noecho();
@@ -192,7 +190,7 @@ CursesTerminal::CursesTerminal() {
   startCursor_ = cursor == ERR ? 1 : cursor;
   shownCursor_ = 1;
 
-  mouseinterval(0);  // a press is a click at once; no waiting for the release
+  // The terminal reports the mouse; the key parser takes its presses.
   mousemask(BUTTON1_PRESSED | BUTTON2_PRESSED | BUTTON3_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED,
             nullptr);
 
