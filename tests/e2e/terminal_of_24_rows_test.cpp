@@ -20,11 +20,13 @@ TEST(TerminalOf24Rows, ShowsTheScreenWithoutItsFirstRow) {
   TerminalSession s(NODAPEX_BINARY, Rows24());
   ASSERT_TRUE(s.WaitFor([&] { return s.Row(1).find("Node Number Request & Update Utility") !=
                                          std::string::npos &&
-                                     s.Bg(80, 24) == 7 && s.CellText(1, 4) == "▒"; },
+                                     s.ScreenContains("Update your Current Nodelist Entry") &&
+                                     !s.CursorVisible(); },
                         "the mode menu one row up"));
   EXPECT_EQ(s.CellText(1, 1), "│");
   EXPECT_EQ(s.CellText(1, 3), "└");
-  EXPECT_TRUE(s.ScreenContains("Update your Current Nodelist Entry"));
+  EXPECT_EQ(s.CellText(1, 4), "▒");
+  EXPECT_EQ(s.Bg(80, 24), 7);  // the bar, the screen's last row
   s.SendKeys("a");
   ASSERT_TRUE(s.WaitForText(7, " BBS Name"));
   ASSERT_TRUE(s.WaitFor([&] { return s.CursorRow() == 7 && s.CursorCol() == 23; },
