@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && AnswerHelpOrVersion(argv[1])) return 0;
   LoadSettings();
   ClearMessageHeader();
+  RequireTerminal();
   InstallSignalHandlers();
   std::unique_ptr<Terminal> terminal = OpenCursesTerminal();
   SetTerminal(terminal.get());

@@ -9,7 +9,16 @@ namespace nodapex {
 // Save slot 1 holds the screen while the quit confirmation is up.
 constexpr int kQuitSlot = 1;
 
+// While the check's message holds its pause, a further F10 only ends the
+// pause: checking again inside it would nest without bound (a held-down key).
+static bool checking = false;
+
 static void CheckRequiredFields() {
+  if (checking) return;
+  struct Checking {
+    Checking() { checking = true; }
+    ~Checking() { checking = false; }  // also when the program ends inside the pause
+  } during;
   const NodeApplication& a = application;
   const Text* required[] = {&a.bbsName,    &a.sysopName, &a.birthDate, &a.bbsPhone,
                             &a.voicePhone, &a.city,      &a.state,     &a.zipCode};

@@ -9,6 +9,9 @@ Text DeriveFileBase(const Text& sysopName) {
   // another directory, so it stands as "_" instead.
   ReplaceChar(base, '/', '_');
   ReplaceChar(base, '\0', '_');
+  // A name beginning with "." is hidden, from "ls" and from the program's own
+  // searches, though the summary names it.
+  if (base[0] == '.') base.set(0, '_');
   return base;
 }
 

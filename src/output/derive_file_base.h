@@ -5,7 +5,8 @@
 
 namespace nodapex {
 
-// The sysop's second word, at most 8 characters, "NewUser" when there is none.
+// The sysop's second word, at most 8 characters, "NewUser" when there is none;
+// "/" and NUL become "_", and so does a "." in first place.
 Text DeriveFileBase(const Text& sysopName);
 
 }  // namespace nodapex

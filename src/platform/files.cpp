@@ -67,6 +67,20 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Makes a rename in `dir` durable: without it a crash can lose the new name
+// although the file's data is on disk. A directory that cannot be opened for
+// reading is left as it is.
+void SyncDirectory(const std::string& dir, const Text& name) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+    int err = errno;
+    ::close(fd);
+    FatalIoError(DosErrorFromErrno(err, IoOp::Close, dir), "close " + name);
+  }
+  ::close(fd);
+}
+
 enum class Placed { Done, Taken, Failed };
 
 // Puts `temp` at `target` unless that name is taken, where link() cannot be
@@ -95,9 +109,11 @@ int DosErrorFromErrno(int err, IoOp op, const std::string& path) {
   switch (err) {
     case ENOENT: {
       struct stat st;
-      // DOS told a missing file from a missing directory.
+      // DOS told a missing file from a missing directory; a directory removed
+      // while it was current still answers stat, with no link left to it.
       if (op == IoOp::Open || op == IoOp::Create)
-        return stat(ParentOf(path).c_str(), &st) == 0 ? dosFileNotFound : dosPathNotFound;
+        return stat(ParentOf(path).c_str(), &st) == 0 && st.st_nlink > 0 ? dosFileNotFound
+                                                                          : dosPathNotFound;
       return op == IoOp::Read ? dosReadFault : dosWriteFault;
     }
     case ENOTDIR:
@@ -204,6 +220,11 @@ void TextFileReader::Open(const Text& name, std::size_t bufferSize, bool ctrlZEn
   }
 }
 
+std::uint64_t TextFileReader::Size() const {
+  struct stat st;
+  return fd_ >= 0 && fstat(fd_, &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
 bool TextFileReader::Fill() {
   if (atEnd_ || fd_ < 0) return false;
   ssize_t n;
@@ -299,10 +320,12 @@ void OutputFile::Create(const Text& name) {
   temp_ = buf;
   slot_ = RegisterTemp(temp_);
   buffer_.clear();
-  // A replaced file keeps its permissions; a new one gets those of any new file.
+  // A replaced file keeps its permission bits, but only a file at this very
+  // name, and never set-uid, set-gid or sticky; a link or anything else is
+  // replaced by a new file with the permissions of any new file.
   struct stat st;
-  if (stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    fchmod(fd_, st.st_mode & 07777);
+  if (lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    fchmod(fd_, st.st_mode & 0777);
   } else {
     mode_t mask = umask(0);
     umask(mask);
@@ -351,6 +374,7 @@ void OutputFile::Close() {
   temp_.clear();
   ReleaseTemp(slot_);
   slot_ = -1;
+  SyncDirectory(ParentOf(target_), name_);
 }
 
 bool OutputFile::CloseAsNew(const Text& name) {
@@ -379,6 +403,7 @@ bool OutputFile::CloseAsNew(const Text& name) {
   slot_ = -1;
   name_ = name;
   target_ = target;
+  SyncDirectory(ParentOf(target_), name_);
   return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,8 @@ class TextFileReader {
   void Close();
   // True when a file opened with TryOpen could not be read to its end.
   bool Failed() const { return failed_; }
+  // The size of the open file in bytes (0 when unknown).
+  std::uint64_t Size() const;
 
  private:
   int ReadByte();  // -1 at the end

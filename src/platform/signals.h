@@ -1,16 +1,61 @@
-// The stop signals: hang-up, interrupt and terminate.
+// Signals: the stop signals, job control, window size changes and crashes,
+// and the fatal report for running out of memory or an unhandled exception.
+//
+// A handler only records its signal and writes a byte to a pipe that the key
+// wait watches; what the signal asks for happens outside the handler, in
+// CheckForSignal, where no call is unsafe.
 #pragma once
+
+#include <termios.h>
+
+#include <string_view>
 
 namespace nodapex {
 
-// Hang-up, interrupt and terminate restore the terminal, remove unfinished
-// output files and end the program with 128 + the signal number. They, and
-// the window size signal, are unblocked if the program was started with them
-// blocked.
+// Hang-up, interrupt, terminate, quit (Ctrl-\), a broken pipe, SIGUSR1 and
+// SIGALRM restore the terminal, remove unfinished output files and end the
+// program with 128 + the signal number. Ctrl-Z gives the terminal back while
+// the program is stopped; continuing it (after Ctrl-Z or SIGSTOP) takes the
+// terminal again and draws the whole screen. A crash (SIGSEGV, SIGBUS, SIGFPE,
+// SIGABRT) puts the terminal back as far as that is safe and lets the signal
+// end the program as it would have, core dump included. All of these are
+// unblocked if the program was started with them blocked.
 void InstallSignalHandlers();
-// Ends the program as a stop signal that has come asks; returns at once when
-// none has. Long work (reading a large file, scanning a directory) calls it
+
+// Running out of memory ends the program with "Runtime error 203 at allocate
+// memory." and exit code 203, an exception that nothing caught with "Runtime
+// error 217 at unhandled exception." and 217, each after the terminal is
+// restored. InstallSignalHandlers installs these too.
+void InstallFatalErrorHandlers();
+
+// Acts on the signals recorded since the last call: ends the program for a
+// stop signal, stops and continues it for Ctrl-Z, follows a continue or a
+// window size change; returns at once when none has come. The key wait calls
+// it when woken, long work (reading a large file, scanning a directory)
 // between blocks.
 void CheckForSignal();
+
+// The descriptor that becomes readable when a signal has come (-1 before
+// InstallSignalHandlers); CheckForSignal empties it.
+int SignalWakeFd();
+
+// Ends the program as the stop signal `sig` does: the terminal restored,
+// unfinished output files removed, exit code 128 + sig. An end of input on the
+// terminal ends it as a hang-up.
+[[noreturn]] void EndBySignal(int sig);
+
+// What the terminal does for job control and window size changes; each is
+// called from CheckForSignal, never from a handler.
+struct TerminalSignalHooks {
+  void (*suspend)() = nullptr;  // before the program stops: give the terminal back
+  void (*resume)() = nullptr;   // after it continues: take it again, draw everything
+  void (*resize)() = nullptr;   // the window size changed
+};
+void SetTerminalSignalHooks(const TerminalSignalHooks& hooks);
+
+// What a crash handler may still do for the terminal: set its modes back to
+// `modes` on `fd` and write `bytes` (attributes off, cursor on, keypad and
+// mouse off, the user's screen back). Empty bytes and a null `modes` forget it.
+void SetEmergencyRestore(std::string_view bytes, int fd, const struct termios* modes);
 
 }  // namespace nodapex

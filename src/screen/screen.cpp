@@ -263,6 +263,8 @@ void Delay(int ms) {
 
 bool IsMonochrome() { return CurrentTerminal().Monochrome(); }
 
+int FirstShownRow() { return CurrentTerminal().FirstShownRow(); }
+
 void ResetScreenState() {
   ScreenState& s = S();
   s.grid = Grid();

@@ -77,6 +77,8 @@ InputEvent ReadInputRaw(int timeoutMs = -1);
 
 // True when the display is monochrome (the menus' and lists' default colours).
 bool IsMonochrome();
+// The first row of the screen the terminal shows (1, or 2 on 24 rows).
+int FirstShownRow();
 
 // Makes the terminal show the grid now.
 void UpdateScreen();

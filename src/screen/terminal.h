@@ -44,6 +44,9 @@ class Terminal {
   virtual bool Monochrome() const = 0;
   // Clears the screen and gives the terminal back as it was at start.
   virtual void Restore() = 0;
+  // The first row of the grid the terminal shows: 2 on a terminal of 24 rows,
+  // which has no room for the title frame's top edge.
+  virtual int FirstShownRow() const { return 1; }
 };
 
 // The terminal the toolkit uses; none means a terminal that shows nothing and

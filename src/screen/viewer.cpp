@@ -1,6 +1,7 @@
 #include "screen/viewer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/files.h"
@@ -42,34 +43,72 @@ int ThumbAt(int pos, int last, int length) {
 
 }  // namespace
 
-bool TextViewer::Load(const Text& fileName) {
+bool TextViewer::Load(const Text& fileName, const ViewerLimits& limits) {
   TextFileReader reader;
   // A DOS text file may end with Ctrl-Z; what follows it is not text.
   if (!reader.TryOpen(fileName, 4096, true)) return false;
-  std::vector<std::string> raw;
-  std::string line, whole;
+  std::string text;
+  std::vector<std::uint32_t> starts;
+  // Room for the whole file at once, within the limit, rather than growing
+  // by doubling past it.
+  std::uint64_t size = reader.Size();
+  text.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size, limits.bytes)));
+  bool utf8 = true, nonAscii = false, cut = false;
+  std::string line;
   while (reader.ReadLine(line, kRawLineLimit)) {
-    if (line.size() == kRawLineLimit) DropCutSequence(line);
-    whole += line;
-    whole += '\n';
-    raw.push_back(std::move(line));
-  }
-  bool readToEnd = !reader.Failed();
-  if (!readToEnd && raw.empty()) return false;  // nothing read: the lines stay
-  if (readToEnd) reader.Close();
-  bool utf8 = IsNonAsciiUtf8(whole);
-  lines_.clear();
-  for (const std::string& r : raw) {
-    if (utf8) {
-      std::string converted;
-      Utf8ToCp437(r, converted, '?');
-      lines_.push_back(Text(converted));
-    } else {
-      lines_.push_back(Text(r));
+    if (starts.size() >= limits.lines || text.size() + line.size() > limits.bytes) {
+      cut = true;  // what fits is shown
+      break;
     }
+    if (line.size() == kRawLineLimit) DropCutSequence(line);
+    if (utf8 && std::any_of(line.begin(), line.end(), [](char c) { return c & 0x80; })) {
+      if (IsNonAsciiUtf8(line)) nonAscii = true;
+      else utf8 = false;
+    }
+    starts.push_back(static_cast<std::uint32_t>(text.size()));
+    text += line;
   }
+  bool failed = reader.Failed();
+  if (failed && starts.empty()) return false;  // nothing read: the lines stay
+  if (!failed) reader.Close();
+  // Each line as code page 437 and cut to 255 characters, in place: no line
+  // grows, so what is written never overtakes what is still to be read.
+  std::string converted;
+  std::size_t to = 0;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    std::size_t from = starts[i];
+    std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+    std::string_view raw(text.data() + from, end - from);
+    if (utf8 && nonAscii) {
+      Utf8ToCp437(raw, converted, '?');
+      raw = converted;
+    }
+    std::size_t n = std::min(raw.size(), Text::kMaxLength);
+    std::memmove(text.data() + to, raw.data(), n);
+    starts[i] = static_cast<std::uint32_t>(to);
+    to += n;
+  }
+  text.resize(to);
+  // Long lines cut short leave much of the room unused.
+  if (text.capacity() > 2 * text.size() + 4096) text.shrink_to_fit();
+  text_.swap(text);
+  starts_.swap(starts);
   top_ = left_ = 0;
-  return readToEnd;
+  return !failed && !cut;
+}
+
+void TextViewer::SetLines(const std::vector<Text>& lines) {
+  text_.clear();
+  starts_.clear();
+  for (const Text& l : lines) {
+    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+    text_ += l.str();
+  }
+}
+
+std::string_view TextViewer::Line(std::size_t i) const {
+  std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : text_.size();
+  return std::string_view(text_.data() + starts_[i], end - starts_[i]);
 }
 
 void TextViewer::SetColours(int frame, int body, int title, int icons) {
@@ -92,9 +131,10 @@ void TextViewer::SetScrollBars(bool vertical, bool horizontal) {
   horizontal_ = horizontal;
 }
 
-int TextViewer::BodyRows() const { return std::max(1, y2_ - y1_ - 1); }
+int TextViewer::Top() const { return std::max(y1_, FirstShownRow()); }
+int TextViewer::BodyRows() const { return std::max(1, y2_ - Top() - 1); }
 int TextViewer::BodyCols() const { return std::max(1, x2_ - x1_ - 1); }
-int TextViewer::LastTop() const { return std::max(0, static_cast<int>(lines_.size()) - BodyRows()); }
+int TextViewer::LastTop() const { return std::max(0, static_cast<int>(starts_.size()) - BodyRows()); }
 
 int TextViewer::LastLeft() const { return std::max(0, longest_ - BodyCols()); }
 
@@ -103,33 +143,34 @@ void TextViewer::Draw() {
   std::uint8_t frame = static_cast<std::uint8_t>(frameAttr_);
   std::uint8_t body = static_cast<std::uint8_t>(bodyAttr_);
   std::uint8_t icon = static_cast<std::uint8_t>(iconAttr_);
-  DrawFrame(x1_, y1_, x2_, y2_, frame & 15, frame >> 4, frameStyle_);
+  const int y1 = Top();  // the window as shown
+  DrawFrame(x1_, y1, x2_, y2_, frame & 15, frame >> 4, frameStyle_);
 
   // The title sits centred in the top line, clear of the close icon.
   int room = x2_ - x1_ - 11;
   Text title = LeftChars(title_, std::max(0, room));
   int titleCol = x1_ + (x2_ - x1_ + 1 - title.length()) / 2;
-  WriteAt(titleCol, y1_, titleAttr_ & 15, (titleAttr_ >> 4) & 15, title);
-  g.Put(x1_ + 2, y1_, '[', icon);
-  g.Put(x1_ + 3, y1_, kThumb, icon);
-  g.Put(x1_ + 4, y1_, ']', icon);
+  WriteAt(titleCol, y1, titleAttr_ & 15, (titleAttr_ >> 4) & 15, title);
+  g.Put(x1_ + 2, y1, '[', icon);
+  g.Put(x1_ + 3, y1, kThumb, icon);
+  g.Put(x1_ + 4, y1, ']', icon);
 
   for (int r = 0; r < BodyRows(); ++r) {
-    int index = top_ + r;
-    const Text* line = index < static_cast<int>(lines_.size()) ? &lines_[index] : nullptr;
+    std::size_t index = static_cast<std::size_t>(top_ + r);
+    std::string_view line = index < starts_.size() ? Line(index) : std::string_view();
     for (int c = 0; c < BodyCols(); ++c) {
-      int at = left_ + c;
-      std::uint8_t ch = line && at < line->length() ? line->at(at) : ' ';
-      g.Put(x1_ + 1 + c, y1_ + 1 + r, ch, body);
+      std::size_t at = static_cast<std::size_t>(left_ + c);
+      std::uint8_t ch = at < line.size() ? static_cast<std::uint8_t>(line[at]) : ' ';
+      g.Put(x1_ + 1 + c, y1 + 1 + r, ch, body);
     }
   }
 
   if (vertical_ && BodyRows() >= 2) {
     int track = BodyRows() - 2;
-    g.Put(x2_, y1_ + 1, kUpArrow, icon);
+    g.Put(x2_, y1 + 1, kUpArrow, icon);
     g.Put(x2_, y2_ - 1, kDownArrow, icon);
-    for (int r = 0; r < track; ++r) g.Put(x2_, y1_ + 2 + r, kTrack, frame);
-    if (track > 0) g.Put(x2_, y1_ + 2 + ThumbAt(top_, LastTop(), track), kThumb, icon);
+    for (int r = 0; r < track; ++r) g.Put(x2_, y1 + 2 + r, kTrack, frame);
+    if (track > 0) g.Put(x2_, y1 + 2 + ThumbAt(top_, LastTop(), track), kThumb, icon);
   }
   if (horizontal_ && BodyCols() >= 2) {
     int track = BodyCols() - 2;
@@ -141,14 +182,15 @@ void TextViewer::Draw() {
 }
 
 bool TextViewer::HandleMouse(const MouseEvent& m) {
+  const int y1 = Top();  // the window as shown
   if (m.button == MouseEvent::WheelUp) top_ -= kWheelLines;
   if (m.button == MouseEvent::WheelDown) top_ += kWheelLines;
   if (m.button != MouseEvent::Left) return false;
-  if (m.row == y1_ && m.col >= x1_ + 2 && m.col <= x1_ + 4) return true;
+  if (m.row == y1 && m.col >= x1_ + 2 && m.col <= x1_ + 4) return true;
   int rows = BodyRows(), cols = BodyCols();
-  if (vertical_ && m.col == x2_ && m.row > y1_ && m.row < y2_ && rows >= 2) {
-    int thumb = y1_ + 2 + ThumbAt(top_, LastTop(), rows - 2);
-    if (m.row == y1_ + 1) --top_;
+  if (vertical_ && m.col == x2_ && m.row > y1 && m.row < y2_ && rows >= 2) {
+    int thumb = y1 + 2 + ThumbAt(top_, LastTop(), rows - 2);
+    if (m.row == y1 + 1) --top_;
     else if (m.row == y2_ - 1) ++top_;
     else if (m.row < thumb) top_ -= rows;
     else if (m.row > thumb) top_ += rows;
@@ -170,7 +212,8 @@ void TextViewer::Run() {
   top_ = left_ = 0;
   // Measured once: every key asks how far the text can scroll sideways.
   longest_ = 0;
-  for (const Text& l : lines_) longest_ = std::max(longest_, l.length());
+  for (std::size_t i = 0; i < starts_.size(); ++i)
+    longest_ = std::max(longest_, static_cast<int>(Line(i).size()));
   bool done = false;
   while (!done) {
     Draw();
@@ -223,7 +266,7 @@ void BrowseTextFile(const Text& fileName, const Text& title, const ViewerColours
   TextViewer viewer;
   bool whole = viewer.Load(fileName);
   // What a failed read left is still shown, in the viewer's own colours.
-  if (!whole && viewer.lines().empty()) return;
+  if (!whole && viewer.LineCount() == 0) return;
   if (whole && colours) viewer.SetColours(colours->frame, colours->body, colours->title, colours->icons);
   viewer.SetTitle(title);
   viewer.SetWindow(1, 1, 80, 25, kFrameDoubleTop);

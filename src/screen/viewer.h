@@ -1,6 +1,10 @@
 // The full-screen text file viewer.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/text.h"
@@ -9,15 +13,22 @@ namespace nodapex {
 
 struct MouseEvent;
 
+// How much of a file the viewer takes: more would only exhaust memory.
+struct ViewerLimits {
+  std::size_t bytes = 64u << 20;
+  std::size_t lines = 1000000;
+};
+
 class TextViewer {
  public:
-  // Loads the whole file, each line cut to 255 characters. A file that is
-  // valid UTF-8 holding non-ASCII characters is read as UTF-8, else as code
-  // page 437. False when the file could not be read whole: the lines read
-  // before a read failed are shown, and when none could be read the viewer
-  // keeps the lines it had.
-  bool Load(const Text& fileName);
-  void SetLines(std::vector<Text> lines) { lines_ = std::move(lines); }
+  // Loads the file, each line cut to 255 characters. A file that is valid
+  // UTF-8 holding non-ASCII characters is read as UTF-8, else as code page
+  // 437. False when the file could not be read whole: the lines read before a
+  // read failed or a limit was reached are shown, and when none could be read
+  // the viewer keeps the lines it had. The text is held once, with an index
+  // of where each line starts.
+  bool Load(const Text& fileName, const ViewerLimits& limits = {});
+  void SetLines(const std::vector<Text>& lines);
   // Colours as attribute bytes (16 x background + foreground).
   void SetColours(int frame, int body, int title, int icons);
   void SetTitle(const Text& title) { title_ = title; }
@@ -27,17 +38,23 @@ class TextViewer {
   // keys do not pass the key hook.
   void Run();
 
-  const std::vector<Text>& lines() const { return lines_; }
+  std::size_t LineCount() const { return starts_.size(); }
+  // Line `i` (from 0) as code page 437 bytes.
+  std::string_view Line(std::size_t i) const;
+  // The memory the text and its index take.
+  std::size_t BytesHeld() const { return text_.capacity() + starts_.capacity() * sizeof(std::uint32_t); }
 
  private:
   void Draw();
   // Acts on a mouse event; true when it closes the viewer.
   bool HandleMouse(const MouseEvent& m);
+  int Top() const;  // the window's top row, below the rows the terminal lacks
   int BodyRows() const;
   int BodyCols() const;
   int LastTop() const;   // the top line that shows the end of the file
   int LastLeft() const;  // the first column that shows the end of the longest line
-  std::vector<Text> lines_;
+  std::string text_;                  // every line, one after the other
+  std::vector<std::uint32_t> starts_;  // where each line begins in text_
   Text title_;
   int x1_ = 1, y1_ = 1, x2_ = 80, y2_ = 25, frameStyle_ = 2;
   bool vertical_ = true, horizontal_ = false;

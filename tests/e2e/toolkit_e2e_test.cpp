@@ -23,6 +23,21 @@ bool WaitForDemo(TerminalSession& s, int cursorCol = 40, int cursorRow = 13) {
       "the demo screen with the cursor in place");
 }
 
+// The words on the screen, row after row, one blank between each two.
+std::string ScreenWords(const TerminalSession& s) {
+  std::string words, word;
+  for (int r = 1; r <= s.Rows(); ++r)
+    for (char c : s.Row(r) + " ") {
+      if (c != ' ') {
+        word += c;
+      } else if (!word.empty()) {
+        words += (words.empty() ? "" : " ") + word;
+        word.clear();
+      }
+    }
+  return words;
+}
+
 bool ScreenBlank(const TerminalSession& s) {
   for (int r = 1; r <= s.Rows(); ++r)
     if (s.Row(r).find_first_not_of(' ') != std::string::npos) return false;
@@ -135,8 +150,10 @@ TEST(ToolkitDemoE2e, CentresInALargerTerminalAndAsksForRoomInASmallerOne) {
   ASSERT_TRUE(s.WaitForText(14, "MOUSE 0 31 10"));
 
   s.Resize(70, 20);
-  ASSERT_TRUE(s.WaitForScreenText("Please enlarge the window."));
-  EXPECT_TRUE(s.ScreenContains("Nodapex needs a terminal of at least 80 x 25 (this one is 70 x 20)."));
+  ASSERT_TRUE(s.WaitForScreenText("Ctrl-C to leave."));
+  EXPECT_EQ(ScreenWords(s),
+            "Nodapex needs a terminal of 80 x 25 (80 x 24 at the least; this one is 70 x 20). "
+            "Please enlarge the window, or press Ctrl-C to leave.");
   EXPECT_FALSE(s.ScreenContains("▒"));
   EXPECT_FALSE(s.CursorVisible());
 

@@ -6,8 +6,10 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -122,6 +124,11 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
   struct winsize ws = {};
   ws.ws_row = static_cast<unsigned short>(rows_);
   ws.ws_col = static_cast<unsigned short>(cols_);
+  int inputSlave = -1;
+  if (options.separateInput && openpty(&inputMaster_, &inputSlave, nullptr, nullptr, &ws) != 0) {
+    ADD_FAILURE() << "openpty: " << std::strerror(errno);
+    inputMaster_ = inputSlave = -1;
+  }
   pid_ = forkpty(&master_, nullptr, nullptr, &ws);
   if (pid_ < 0) {
     ADD_FAILURE() << "forkpty: " << std::strerror(errno);
@@ -135,12 +142,27 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
     if (options.signalsBlocked)
       for (int sig : {SIGHUP, SIGINT, SIGTERM, SIGWINCH}) sigaddset(&mask, sig);
     sigprocmask(SIG_SETMASK, &mask, nullptr);
+    if (inputSlave >= 0) {
+      dup2(inputSlave, 0);
+      close(inputSlave);
+      close(inputMaster_);
+    }
+    if (options.noCoreDump) {
+      struct rlimit none = {0, 0};
+      setrlimit(RLIMIT_CORE, &none);
+    }
+    if (options.memoryLimit > 0) {
+      struct rlimit limit = {options.memoryLimit, options.memoryLimit};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     execve(binary.c_str(), argv.data(), envp.data());
     const char msg[] = "exec failed\n";
     ssize_t ignored = write(2, msg, sizeof msg - 1);
     (void)ignored;
     _exit(127);
   }
+  if (inputSlave >= 0) close(inputSlave);
+  if (inputMaster_ >= 0) fcntl(inputMaster_, F_SETFD, FD_CLOEXEC);
   // Another session's program must not keep this terminal open.
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -157,18 +179,20 @@ TerminalSession::~TerminalSession() {
     waitpid(pid_, &status, 0);
   }
   if (master_ >= 0) close(master_);
+  if (inputMaster_ >= 0) close(inputMaster_);
   if (pidFd_ >= 0) close(pidFd_);
   if (vt_) vterm_free(vt_);
 }
 
 void TerminalSession::WriteToProgram(std::string_view bytes) {
-  while (!bytes.empty() && master_ >= 0) {
-    ssize_t n = write(master_, bytes.data(), bytes.size());
+  int to = inputMaster_ >= 0 ? inputMaster_ : master_;
+  while (!bytes.empty() && to >= 0) {
+    ssize_t n = write(to, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
     } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
       // The program is not reading; read its output meanwhile so neither side blocks.
-      struct pollfd p = {master_, POLLOUT, 0};
+      struct pollfd p = {to, POLLOUT, 0};
       if (poll(&p, 1, 1000) <= 0) break;
       ReadOutput(0);
     } else {
@@ -229,6 +253,28 @@ void TerminalSession::Signal(int sig) {
   if (pid_ > 0 && !exited_) kill(pid_, sig);
 }
 
+void TerminalSession::HangUpInput() {
+  if (inputMaster_ >= 0) close(inputMaster_);
+  inputMaster_ = -1;
+}
+
+void TerminalSession::ShellModes() {
+  struct termios t;
+  if (tcgetattr(master_, &t) != 0) return;
+  t.c_lflag |= ICANON | ECHO | ISIG;
+  t.c_iflag |= IXON | ICRNL;
+  tcsetattr(master_, TCSANOW, &t);
+}
+
+bool TerminalSession::FlowControl() const {
+  struct termios t;
+  return tcgetattr(master_, &t) == 0 && (t.c_iflag & IXON) != 0;
+}
+
+void TerminalSession::ShowOnTerminal(std::string_view bytes) {
+  vterm_input_write(vt_, bytes.data(), bytes.size());
+}
+
 bool TerminalSession::ReadOutput(int timeoutMs) {
   struct pollfd p[2];
   int n = 0, pty = -1, pid = -1;
@@ -278,6 +324,7 @@ bool TerminalSession::Reap() {
   if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
   exited_ = true;
   exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  killedBy_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return true;
 }
 
@@ -328,6 +375,21 @@ int TerminalSession::WaitExit(int timeoutMs) {
     }
     ReadOutput(static_cast<int>(left));
   }
+}
+
+bool TerminalSession::WaitStopped(int timeoutMs) {
+  long long deadline = NowMs() + timeoutMs;
+  while (pid_ > 0 && !exited_) {
+    siginfo_t info = {};
+    if (waitid(P_PID, static_cast<id_t>(pid_), &info, WSTOPPED | WNOHANG) == 0 && info.si_pid == pid_)
+      return true;
+    long long left = deadline - NowMs();
+    if (left <= 0) break;
+    // A stop makes no output to wait for: look again shortly.
+    ReadOutput(static_cast<int>(std::min(left, 10LL)));
+  }
+  ADD_FAILURE() << "the program did not stop\n" << Dump();
+  return false;
 }
 
 std::string TerminalSession::CellText(int col, int row) const {

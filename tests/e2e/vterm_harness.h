@@ -40,6 +40,14 @@ struct RunOptions {
   // Start the program with hang-up, interrupt, terminate and window-size
   // signals blocked, as some job runners start their children.
   bool signalsBlocked = false;
+  // Standard input from a second pseudo-terminal, one that is not the
+  // program's controlling terminal: closing it (HangUpInput) ends the input
+  // without a hang-up signal.
+  bool separateInput = false;
+  // No core file when a signal kills the program.
+  bool noCoreDump = false;
+  // The most address space the program may take, in bytes; 0 for no limit.
+  std::size_t memoryLimit = 0;
 };
 
 // Keys as an xterm sends them, in the keypad and cursor modes the program set.
@@ -73,6 +81,15 @@ class TerminalSession {
   void Resize(int cols, int rows);
   // Sends a signal to the program.
   void Signal(int sig);
+  // Closes the separate input terminal (RunOptions::separateInput).
+  void HangUpInput();
+  // Sets the terminal's modes as a shell does when it gets the terminal back
+  // from a stopped job: canonical input with echo, flow control on.
+  void ShellModes();
+  // True when the terminal's flow control (Ctrl-S, Ctrl-Q) is on.
+  bool FlowControl() const;
+  // Shows `bytes` on the terminal as if another program had written them.
+  void ShowOnTerminal(std::string_view bytes);
 
   // Reads output until `condition` holds; false (and a test failure naming
   // `what`, with the screen) when the timeout passes or the program ends first.
@@ -109,6 +126,11 @@ class TerminalSession {
   // it, or -1 (and a test failure) when it still runs after the timeout.
   int WaitExit(int timeoutMs = 3000);
   bool Exited() const { return exited_; }
+  // Waits until the program has stopped (Ctrl-Z, SIGSTOP), reading its output
+  // meanwhile; false (and a test failure) when it has not within the timeout.
+  bool WaitStopped(int timeoutMs = 3000);
+  // The signal that killed the program, 0 when it exited by itself.
+  int KilledBy() const { return killedBy_; }
 
  private:
   friend struct SessionCallbacks;
@@ -119,7 +141,9 @@ class TerminalSession {
   std::unique_ptr<TempDir> ownDir_;
   std::string dir_;
   int master_ = -1;
+  int inputMaster_ = -1;  // the separate input terminal, -1 when none
   int pid_ = -1;
+  int killedBy_ = 0;
   int pidFd_ = -1;
   bool hungUp_ = false;
   bool exited_ = false;

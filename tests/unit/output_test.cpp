@@ -25,7 +25,7 @@ TEST(FileBase, SecondWordCutToEight) {
   const std::pair<const char*, const char*> cases[] = {
       {"John Smith", "Smith"},      {"John Q Public", "Q"},    {"Ann Quillfeather", "Quillfea"},
       {"Prince", "NewUser"},        {"", "NewUser"},           {"John Smith ", "Smith "},
-      {"John ../../etc", ".._.._et"}, {"John a/b", "a_b"},
+      {"John ../../etc", "_._.._et"}, {"John a/b", "a_b"},
   };
   for (auto [name, base] : cases) EXPECT_EQ(DeriveFileBase(name), Text(base)) << name;
 }
@@ -146,7 +146,7 @@ TEST_F(ApplicationFileTest, LongNodelistLineIsCut) {
 TEST_F(ApplicationFileTest, NameFromTheUserStaysInTheCurrentDirectory) {
   application.sysopName = "John ../../etc";
   WriteApplicationFile();
-  EXPECT_EQ(ListDir("."), ".._.._et.App");
+  EXPECT_EQ(ListDir("."), "_._.._et.App");
 }
 
 TEST_F(ApplicationFileTest, ExistingDirectoryOfThatNameIsFatal) {

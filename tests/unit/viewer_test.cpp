@@ -78,7 +78,7 @@ TEST_F(ViewerTest, LoadsLinesAsCodePage437) {
     WriteFile(dir / "Intro.txt", c.bytes);
     ASSERT_TRUE(viewer.Load("Intro.txt")) << c.name;
     std::vector<std::string> got;
-    for (const Text& t : viewer.lines()) got.push_back(t.str());
+    for (std::size_t i = 0; i < viewer.LineCount(); ++i) got.emplace_back(viewer.Line(i));
     EXPECT_EQ(got, c.lines) << c.name;
   }
   // Names are matched without regard to case.
@@ -91,8 +91,8 @@ TEST_F(ViewerTest, UnreadableFileIsNoError) {
   viewer.SetLines({"kept"});
   EXPECT_FALSE(viewer.Load("Missing.txt"));
   EXPECT_FALSE(viewer.Load("Info.txt"));
-  ASSERT_EQ(viewer.lines().size(), 1u);
-  EXPECT_EQ(viewer.lines()[0], Text("kept"));
+  ASSERT_EQ(viewer.LineCount(), 1u);
+  EXPECT_EQ(viewer.Line(0), "kept");
   // BrowseTextFile then returns without showing anything or reading a key.
   term.Add('x');
   BrowseTextFile("Info.txt", " INFO.TXT  ");

@@ -11,6 +11,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -20,6 +21,7 @@
 #include <term.h>  // last: it defines many short macro names
 
 #include "platform/files.h"
+#include "platform/signals.h"
 #include "text/cp437.h"
 
 namespace nodapex {
@@ -88,70 +90,107 @@ chtype NarrowGlyph(std::uint8_t ch) {
   return '?';
 }
 
-// Sequences that terminals commonly send for these keys, taken as well when the
-// terminal description names others: a wrong TERM then still gives F10 and the
-// cursor keys.
-struct ExtraKey {
-  const char* seq;
-  int code;
+// The terminal description's sequences for the keys the program knows.
+struct KeyCapability {
+  const char* name;
+  KeyCode key;
 };
-const ExtraKey kExtraKeys[] = {
-    {"\x1b[A", KEY_UP},     {"\x1b[B", KEY_DOWN},   {"\x1b[C", KEY_RIGHT},  {"\x1b[D", KEY_LEFT},
-    {"\x1bOA", KEY_UP},     {"\x1bOB", KEY_DOWN},   {"\x1bOC", KEY_RIGHT},  {"\x1bOD", KEY_LEFT},
-    {"\x1b[H", KEY_HOME},   {"\x1bOH", KEY_HOME},   {"\x1b[1~", KEY_HOME},  {"\x1b[7~", KEY_HOME},
-    {"\x1b[F", KEY_END},    {"\x1bOF", KEY_END},    {"\x1b[4~", KEY_END},   {"\x1b[8~", KEY_END},
-    {"\x1b[2~", KEY_IC},    {"\x1b[3~", KEY_DC},    {"\x1b[5~", KEY_PPAGE}, {"\x1b[6~", KEY_NPAGE},
-    {"\x1b[Z", KEY_BTAB},
-    {"\x1bOP", KEY_F(1)},   {"\x1bOQ", KEY_F(2)},   {"\x1bOR", KEY_F(3)},   {"\x1bOS", KEY_F(4)},
-    {"\x1b[11~", KEY_F(1)}, {"\x1b[12~", KEY_F(2)}, {"\x1b[13~", KEY_F(3)}, {"\x1b[14~", KEY_F(4)},
-    {"\x1b[15~", KEY_F(5)}, {"\x1b[17~", KEY_F(6)}, {"\x1b[18~", KEY_F(7)}, {"\x1b[19~", KEY_F(8)},
-    {"\x1b[20~", KEY_F(9)}, {"\x1b[21~", KEY_F(10)},
+const KeyCapability kKeyCapabilities[] = {
+    {"kcuu1", Key::Up},      {"kcud1", Key::Down},    {"kcub1", Key::Left},   {"kcuf1", Key::Right},
+    {"khome", Key::Home},    {"ka1", Key::Home},      {"kfnd", Key::Home},    {"kend", Key::End},
+    {"kc1", Key::End},       {"kslt", Key::End},      {"kpp", Key::PgUp},     {"ka3", Key::PgUp},
+    {"knp", Key::PgDn},      {"kc3", Key::PgDn},      {"kich1", Key::Ins},    {"kdch1", Key::Del},
+    {"kcbt", Key::ShiftTab}, {"kent", Key::Enter},    {"kf1", Key::F1},       {"kf2", Key::F2},
+    {"kf3", Key::F3},        {"kf4", Key::F4},        {"kf5", Key::F5},       {"kf6", Key::F6},
+    {"kf7", Key::F7},        {"kf8", Key::F8},        {"kf9", Key::F9},       {"kf10", Key::F10},
+    {"kHOM5", Key::CtrlHome}, {"kEND5", Key::CtrlEnd}, {"kPRV5", Key::CtrlPgUp},
+    {"kNXT5", Key::CtrlPgDn},
 };
 
-// The curses code of a key the terminal description names, or 0.
-int KeyOfCapability(const char* cap) {
-  const char* seq = tigetstr(cap);
-  if (seq == nullptr || seq == reinterpret_cast<const char*>(-1)) return 0;
-  int code = key_defined(seq);
-  return code > 0 ? code : 0;
+const char* Capability(const char* name) {
+  const char* s = tigetstr(name);
+  return s == nullptr || s == reinterpret_cast<const char*>(-1) ? nullptr : s;
 }
 
-int EscDelayMs() {
-  const char* env = std::getenv("ESCDELAY");
-  if (env && *env) {
-    char* end = nullptr;
-    long ms = std::strtol(env, &end, 10);
-    if (*end == '\0' && ms >= 0 && ms <= 10000) return static_cast<int>(ms);
+// A capability's bytes without the padding ("$<5>") that only tputs understands.
+std::string Unpadded(const char* s) {
+  std::string out;
+  for (; s && *s; ++s) {
+    if (s[0] == '$' && s[1] == '<') {
+      const char* end = std::strchr(s, '>');
+      if (end) {
+        s = end;
+        continue;
+      }
+    }
+    out += *s;
   }
-  // Long enough that a key sequence split by a slow SSH link is not read as
-  // Escape and the rest, short enough that Escape alone feels immediate.
-  return 100;
+  return out;
+}
+
+// A terminal the grid can be shown on: one whose description can place the
+// cursor, and not a hard-copy or generic type ("dumb").
+bool UsableTerminal() {
+  int err = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) return false;
+  bool usable = Capability("cup") != nullptr && tigetflag("hc") <= 0 && tigetflag("gn") <= 0;
+  del_curterm(cur_term);
+  return usable;
+}
+
+[[noreturn]] void RefuseTerminal() {
+  const char* term = std::getenv("TERM");
+  std::fprintf(stderr, "nodapex: cannot use the terminal \"%s\"\n", term ? term : "");
+  std::exit(1);
+}
+
+void OnSuspend() {
+  if (activeTerminal) activeTerminal->Suspend();
+}
+void OnResume() {
+  if (activeTerminal) activeTerminal->Resume();
+}
+void OnResize() {
+  if (activeTerminal) activeTerminal->FollowSize();
 }
 
 }  // namespace
 
+void RequireTerminal() {
+  const char* missing = !isatty(STDIN_FILENO) ? "input" : !isatty(STDOUT_FILENO) ? "output" : nullptr;
+  if (missing == nullptr) return;
+  std::fprintf(stderr, "nodapex: needs a terminal: standard %s is not one\n", missing);
+  std::exit(1);
+}
+
 CursesTerminal::CursesTerminal() {
   std::setlocale(LC_ALL, "");
   wide_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  if (!UsableTerminal()) RefuseTerminal();
+  // Curses sets the modes of the output's terminal; so does the program.
+  haveShellModes_ = tcgetattr(STDOUT_FILENO, &shellModes_) == 0;
   SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) {
-    const char* term = std::getenv("TERM");
-    std::fprintf(stderr, "nodapex: cannot use the terminal \"%s\"\n", term ? term : "");
-    std::exit(1);
-  }
+  if (screen == nullptr) RefuseTerminal();
   set_term(screen);
-  cbreak();  // not raw: Ctrl-C stays an interrupt, which restores the terminal and ends the program
+  cbreak();  // not raw: Ctrl-C and Ctrl-\ stay signals, which restore the terminal and end the program
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  meta(stdscr, TRUE);
-  set_escdelay(EscDelayMs());
+  keypad(stdscr, TRUE);  // the keypad sends what the terminal description names
+  typeahead(-1);         // curses never reads the keyboard: the key parser does
+  // Ctrl-S would stop the output until Ctrl-Q, which looks like a hang; the
+  // shell's modes, flow control included, come back with endwin.
+  struct termios modes;
+  if (tcgetattr(STDOUT_FILENO, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    tcsetattr(STDOUT_FILENO, TCSANOW, &modes);
+  }
+  def_prog_mode();
   int cursor = curs_set(1);
   startCursor_ = cursor == ERR ? 1 : cursor;
   shownCursor_ = 1;
 
-  mouseinterval(0);  // a press is a click at once; no waiting for the release
+  // The terminal reports the mouse; the key parser takes its presses.
   mousemask(BUTTON1_PRESSED | BUTTON2_PRESSED | BUTTON3_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED,
             nullptr);
 
@@ -162,16 +201,33 @@ CursesTerminal::CursesTerminal() {
     palette_ = Palette::Mono;
   }
 
-  for (const ExtraKey& k : kExtraKeys)
-    if (key_defined(k.seq) == 0) define_key(k.seq, k.code);
-  ctrlHome_ = KeyOfCapability("kHOM5");
-  ctrlEnd_ = KeyOfCapability("kEND5");
-  ctrlPgUp_ = KeyOfCapability("kPRV5");
-  ctrlPgDn_ = KeyOfCapability("kNXT5");
-
+  parser_ = KeyParser(EscapeDelayFrom(std::getenv("ESCDELAY")), wide_);
+  AddKeysOfTerminal();
+  lastFeedMs_ = NowMs();
   CheckSize();
   activeTerminal = this;
   SetTerminalRestorer(RestoreActiveTerminal);
+  SetTerminalSignalHooks({OnSuspend, OnResume, OnResize});
+  KeepEmergencyRestore();
+}
+
+void CursesTerminal::AddKeysOfTerminal() {
+  for (const KeyCapability& k : kKeyCapabilities)
+    if (const char* seq = Capability(k.name)) parser_.AddSequence(seq, k.key);
+}
+
+// What a crash handler writes: attributes off, the cursor on, mouse and
+// keypad off, the user's screen back.
+void CursesTerminal::KeepEmergencyRestore() {
+  std::string bytes;
+  for (const char* cap : {"sgr0", "cnorm"}) bytes += Unpadded(Capability(cap));
+  if (const char* xm = Capability("XM")) {
+    bytes += Unpadded(tiparm(xm, 0));
+  } else if (Capability("kmous")) {
+    bytes += "\x1b[?1000l";
+  }
+  for (const char* cap : {"rmkx", "rmcup"}) bytes += Unpadded(Capability(cap));
+  SetEmergencyRestore(bytes, STDOUT_FILENO, haveShellModes_ ? &shellModes_ : nullptr);
 }
 
 CursesTerminal::~CursesTerminal() {
@@ -185,21 +241,41 @@ CursesTerminal::~CursesTerminal() {
 void CursesTerminal::CheckSize() {
   int rows, cols;
   getmaxyx(stdscr, rows, cols);
-  tooSmall_ = cols < kScreenCols || rows < kScreenRows;
+  // 24 rows are enough without the title frame's top edge, which holds nothing.
+  tooSmall_ = cols < kScreenCols || rows < kScreenRows - 1;
+  short_ = !tooSmall_ && rows < kScreenRows;
   left_ = tooSmall_ ? 0 : (cols - kScreenCols) / 2;
-  top_ = tooSmall_ ? 0 : (rows - kScreenRows) / 2;
+  top_ = tooSmall_ ? 0 : short_ ? -1 : (rows - kScreenRows) / 2;
   fullRedraw_ = true;
 }
 
-// Curses learns of a new window size from SIGWINCH, and a signal that comes
-// while it is between reads can go unnoticed; so the size is also asked of
-// the terminal whenever a wait runs out.
 void CursesTerminal::FollowSize() {
+  if (restored_ || isendwin()) return;
   struct winsize ws = {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
   if (ws.ws_row == LINES && ws.ws_col == COLS) return;
   resizeterm(ws.ws_row, ws.ws_col);
   CheckSize();
+  Redraw();
+}
+
+void CursesTerminal::Suspend() {
+  if (restored_) return;
+  endwin();  // the shell's modes, the user's screen and the cursor come back
+  std::fflush(stdout);
+}
+
+void CursesTerminal::Resume() {
+  if (restored_) return;
+  // Stopped without Ctrl-Z, the program finds its terminal as the shell left
+  // it; after endwin the next refresh takes it again by itself.
+  if (!isendwin()) reset_prog_mode();
+  struct winsize ws = {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+      (ws.ws_row != LINES || ws.ws_col != COLS))
+    resizeterm(ws.ws_row, ws.ws_col);
+  CheckSize();
+  clearok(curscr, TRUE);
   Redraw();
 }
 
@@ -216,7 +292,7 @@ void CursesTerminal::Redraw() {
     return;
   }
   if (fullRedraw_) erase();
-  for (int r = 1; r <= kScreenRows; ++r)
+  for (int r = FirstShownRow(); r <= kScreenRows; ++r)
     for (int c = 1; c <= kScreenCols; ++c) {
       const Cell& cell = wanted_.At(c, r);
       if (fullRedraw_ || !(cell == shown_.At(c, r))) DrawCell(c, r, cell);
@@ -247,7 +323,8 @@ void CursesTerminal::DrawCell(int col, int row, const Cell& cell) {
 void CursesTerminal::PlaceCursor() {
   const Cursor& c = wanted_.cursor;
   int want = !c.visible ? 0 : c.shape == CursorShape::Block ? 2 : 1;
-  move(top_ + std::clamp(c.row, 1, kScreenRows) - 1, left_ + std::clamp(c.col, 1, kScreenCols) - 1);
+  move(top_ + std::clamp(c.row, FirstShownRow(), kScreenRows) - 1,
+       left_ + std::clamp(c.col, 1, kScreenCols) - 1);
   if (want != shownCursor_) {
     if (curs_set(want) == ERR && want == 2) curs_set(1);
     shownCursor_ = want;
@@ -257,9 +334,9 @@ void CursesTerminal::PlaceCursor() {
 void CursesTerminal::ShowSizeNotice() {
   int rows, cols;
   getmaxyx(stdscr, rows, cols);
-  std::string notice = "Nodapex needs a terminal of at least 80 x 25 (this one is " +
+  std::string notice = "Nodapex needs a terminal of 80 x 25 (80 x 24 at the least; this one is " +
                        std::to_string(cols) + " x " + std::to_string(rows) +
-                       "). Please enlarge the window.";
+                       "). Please enlarge the window, or press Ctrl-C to leave.";
   // Broken into lines at blanks, each line centred.
   int width = std::max(1, cols - 2);
   std::vector<std::string> notes;
@@ -335,11 +412,22 @@ long long CursesTerminal::NowMs() {
 }
 
 void CursesTerminal::Sleep(int ms) {
-  if (ms > 0) napms(ms);
+  // Keys wait for later; a signal is seen at once.
+  long long deadline = NowMs() + std::max(0, ms);
+  while (true) {
+    CheckForSignal();
+    long long left = deadline - NowMs();
+    if (left <= 0) return;
+    struct pollfd wake = {SignalWakeFd(), POLLIN, 0};
+    ::poll(&wake, 1, static_cast<int>(left));
+  }
 }
 
 void CursesTerminal::FlushInput() {
-  if (!restored_) flushinp();
+  if (restored_) return;
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  parser_.Reset();
+  typed_.clear();
 }
 
 void CursesTerminal::Bell() {
@@ -355,141 +443,74 @@ InputEvent CursesTerminal::Poll(int timeoutMs) {
     std::fputs("nodapex: no terminal to read keys from\n", stderr);
     std::exit(1);
   }
-  // A window size change that comes just before curses starts to wait is
-  // seen only when it reads again; so no wait is longer than this.
-  constexpr long long kResizeLookMs = 250;
   long long deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
+  std::vector<ParsedInput> parsed;
   while (true) {
-    long long wait = deadline < 0 ? kResizeLookMs : std::clamp(deadline - NowMs(), 0LL, kResizeLookMs);
-    wtimeout(stdscr, static_cast<int>(wait));
-    wint_t wch = 0;
-    int status = wget_wch(stdscr, &wch);
-    if (status == ERR) {
-      FollowSize();
-      if (deadline >= 0 && NowMs() >= deadline) return {};
-      // A read fails at once when the terminal has gone; end as on a hang-up.
-      struct pollfd pfd = {STDIN_FILENO, POLLIN, 0};
-      if (::poll(&pfd, 1, 0) == 1 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL))) raise(SIGHUP);
-      continue;
+    while (!typed_.empty()) {
+      ParsedInput in = typed_.front();
+      typed_.pop_front();
+      InputEvent ev;
+      if (Accept(in, ev)) return ev;
     }
-    InputEvent ev;
-    if (Decode(status, static_cast<unsigned>(wch), ev) && !tooSmall_) return ev;
+    CheckForSignal();
+    // No wait without need: idle, the program sleeps until a key or a signal.
+    long long now = NowMs();
+    int wait = -1;
+    if (deadline >= 0) {
+      if (now >= deadline) return {};
+      wait = static_cast<int>(deadline - now);
+    }
+    int settle = parser_.PendingMs();
+    if (settle >= 0 && (wait < 0 || settle < wait)) wait = settle;
+    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+    int ready = ::poll(fds, 2, wait);
+    if (ready < 0 && errno != EINTR && errno != EAGAIN) EndBySignal(SIGHUP);
+    now = NowMs();
+    int elapsed = static_cast<int>(std::min<long long>(now - lastFeedMs_, 1 << 30));
+    parsed.clear();
+    if (ready > 0 && fds[0].revents != 0) {
+      char bytes[256];
+      ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+      if (n > 0) {
+        lastFeedMs_ = now;
+        parser_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), elapsed, parsed);
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        // The end of input: the terminal went away, as on a hang-up.
+        EndBySignal(SIGHUP);
+      }
+    } else if (settle >= 0) {
+      lastFeedMs_ = now;
+      parser_.Feed({}, elapsed, parsed);
+    }
+    typed_.insert(typed_.end(), parsed.begin(), parsed.end());
   }
 }
 
-bool CursesTerminal::Decode(int status, unsigned wch, InputEvent& ev) {
-  if (status == KEY_CODE_YES) {
-    int code = static_cast<int>(wch);
-    KeyCode key = Key::None;
-    switch (code) {
-      case KEY_RESIZE:
-        CheckSize();
-        Redraw();
-        return false;
-      case KEY_MOUSE: return DecodeMouse(ev);
-      case KEY_UP: key = Key::Up; break;
-      case KEY_DOWN: key = Key::Down; break;
-      case KEY_LEFT: key = Key::Left; break;
-      case KEY_RIGHT: key = Key::Right; break;
-      case KEY_HOME: case KEY_A1: case KEY_FIND: key = Key::Home; break;
-      case KEY_END: case KEY_C1: case KEY_SELECT: key = Key::End; break;
-      case KEY_PPAGE: case KEY_A3: key = Key::PgUp; break;
-      case KEY_NPAGE: case KEY_C3: key = Key::PgDn; break;
-      case KEY_IC: key = Key::Ins; break;
-      case KEY_DC: key = Key::Del; break;
-      case KEY_ENTER: key = Key::Enter; break;
-      case KEY_BACKSPACE: key = Key::Backspace; break;
-      case KEY_BTAB: key = Key::ShiftTab; break;
-      default:
-        if (code >= KEY_F(1) && code <= KEY_F(10))
-          key = static_cast<KeyCode>(Key::F1 + ((code - KEY_F(1)) << 8));
-        else if (code == ctrlHome_) key = Key::CtrlHome;
-        else if (code == ctrlEnd_) key = Key::CtrlEnd;
-        else if (code == ctrlPgUp_) key = Key::CtrlPgUp;
-        else if (code == ctrlPgDn_) key = Key::CtrlPgDn;
-        break;
-    }
-    if (key == Key::None) return false;
-    ev = InputEvent::Of(key);
+bool CursesTerminal::Accept(const ParsedInput& in, InputEvent& ev) {
+  if (in.kind == ParsedInput::NoSuchCharacter) {
+    Bell();  // no code page 437 form: the character cannot be typed
+    return false;
+  }
+  if (tooSmall_) return false;  // nothing to act on is shown
+  if (in.kind == ParsedInput::Mouse) {
+    MouseEvent m = in.mouse;
+    m.col -= left_;
+    m.row -= top_;
+    if (!Grid::Inside(m.col, m.row)) return false;
+    ev = InputEvent::Of(m);
     return true;
   }
-  KeyCode key;
-  switch (wch) {
-    case 27: key = AfterEscape(); break;
-    case '\r': case '\n': key = Key::Enter; break;
-    case 8: case 127: key = Key::Backspace; break;
-    case '\t': key = Key::Tab; break;
-    default:
-      if (wch < 32) {
-        key = static_cast<KeyCode>(wch);  // Ctrl with a letter, as the BIOS gave it
-      } else {
-        int c = UnicodeToCp437(static_cast<char32_t>(wch));
-        if (c < 0) {
-          Bell();  // no code page 437 form: the character cannot be typed
-          return false;
-        }
-        key = static_cast<KeyCode>(c);
-      }
-      break;
-  }
-  if (key == Key::None) return false;
-  ev = InputEvent::Of(key);
-  return true;
-}
-
-// After an Escape: a letter at once behind it is Alt with the letter, "0" is
-// F10 (many terminal emulators keep F10 for their own menu), and the rest of a
-// sequence no key is known for is dropped. Anything else stays for the next read.
-KeyCode CursesTerminal::AfterEscape() {
-  wtimeout(stdscr, 0);
-  wint_t next = 0;
-  int status = wget_wch(stdscr, &next);
-  if (status == ERR) return Key::Esc;
-  if (status == KEY_CODE_YES) {
-    ungetch(static_cast<int>(next));
-    return Key::Esc;
-  }
-  if (next == '0') return Key::F10;
-  if (next == '[') {
-    // A control sequence: parameters and intermediates up to the final byte.
-    wint_t c = 0;
-    while (wget_wch(stdscr, &c) == OK && c >= 0x20 && c <= 0x3F) {
-    }
-    return Key::None;
-  }
-  if (next == 'O') {
-    wint_t c = 0;
-    if (wget_wch(stdscr, &c) == ERR) return AltKey('O');
-    return Key::None;
-  }
-  if (next < 128) {
-    KeyCode alt = AltKey(static_cast<char>(next));
-    if (alt != Key::None) return alt;
-  }
-  unget_wch(static_cast<wchar_t>(next));
-  return Key::Esc;
-}
-
-bool CursesTerminal::DecodeMouse(InputEvent& ev) {
-  MEVENT me;
-  if (getmouse(&me) != OK) return false;
-  MouseEvent m;
-  if (me.bstate & BUTTON1_PRESSED) m.button = MouseEvent::Left;
-  else if (me.bstate & BUTTON3_PRESSED) m.button = MouseEvent::Right;
-  else if (me.bstate & BUTTON2_PRESSED) m.button = MouseEvent::Middle;
-  else if (me.bstate & BUTTON4_PRESSED) m.button = MouseEvent::WheelUp;
-  else if (me.bstate & BUTTON5_PRESSED) m.button = MouseEvent::WheelDown;
-  else return false;
-  m.col = me.x - left_ + 1;
-  m.row = me.y - top_ + 1;
-  if (!Grid::Inside(m.col, m.row)) return false;
-  ev = InputEvent::Of(m);
+  ev = InputEvent::Of(in.key);
   return true;
 }
 
 void CursesTerminal::Restore() {
   if (restored_) return;
   restored_ = true;
+  SetEmergencyRestore({}, -1, nullptr);
+  SetTerminalSignalHooks({});
+  // Stopped and not yet continued, the terminal is the user's already.
+  if (isendwin()) return;
   attr_set(A_NORMAL, 0, nullptr);
   erase();
   refresh();

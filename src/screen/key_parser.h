@@ -1,0 +1,94 @@
+// The rules that turn the bytes a terminal sends into the program's keys and
+// mouse events. Time comes from outside: the caller says how long passed
+// between two feeds, so the same bytes always give the same keys.
+//
+//   KeyParser parser(500);
+//   std::vector<ParsedInput> out;
+//   parser.Feed("\x1b", 0, out);    // nothing yet: the Escape may start a sequence
+//   parser.Feed("d", 120, out);     // Alt+D
+//   parser.Feed("\x1b", 0, out);
+//   parser.Feed("", 500, out);      // Escape alone, once its delay has passed
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/keys.h"
+#include "screen/terminal.h"
+
+namespace nodapex {
+
+// What the parser makes of the input.
+struct ParsedInput {
+  enum Kind : std::uint8_t {
+    KeyPress,         // `key`
+    Mouse,            // `mouse`, its position as the terminal counts (from 1)
+    NoSuchCharacter,  // a character that code page 437 cannot hold
+  };
+  Kind kind = KeyPress;
+  KeyCode key = Key::None;
+  MouseEvent mouse;
+
+  friend bool operator==(const ParsedInput& a, const ParsedInput& b) {
+    return a.kind == b.kind && a.key == b.key && a.mouse.button == b.mouse.button &&
+           a.mouse.col == b.mouse.col && a.mouse.row == b.mouse.row;
+  }
+};
+
+// The Escape delay when ESCDELAY does not give one: a person typing Escape
+// and then "0" or a letter takes about a quarter of a second.
+constexpr int kDefaultEscapeDelayMs = 500;
+// The delay ESCDELAY asks for (milliseconds, 0 to 10000), else the default.
+int EscapeDelayFrom(const char* escDelay);
+
+class KeyParser {
+ public:
+  // `utf8`: characters arrive as UTF-8, else as single ISO 8859-1 bytes.
+  explicit KeyParser(int escapeDelayMs = kDefaultEscapeDelayMs, bool utf8 = true);
+
+  // A sequence the terminal description names for a key; it is taken before
+  // the rules below. Only sequences that begin with Escape are kept.
+  void AddSequence(std::string_view bytes, KeyCode key);
+
+  // Takes the bytes of one read, `elapsedMs` after the previous call, and
+  // appends what they complete. An Escape counts alone, and the bytes behind
+  // it as keys of their own, once `escapeDelayMs` has passed without the rest
+  // of a sequence. Within the delay, Escape + "0" is F10, Escape + a letter is
+  // Alt with the letter, and a control sequence no key is known for is
+  // dropped. An empty `bytes` only lets time pass.
+  void Feed(std::string_view bytes, int elapsedMs, std::vector<ParsedInput>& out);
+  // How long the caller may wait for more bytes before the pending ones have
+  // to be settled by a Feed, in milliseconds; -1 when nothing waits on time.
+  int PendingMs() const;
+  // Forgets what is pending (typed-ahead keys are being dropped).
+  void Reset();
+
+ private:
+  struct Sequence {
+    std::string bytes;
+    KeyCode key;
+  };
+  void Take(unsigned char byte, std::vector<ParsedInput>& out);
+  void TakePlain(unsigned char byte, std::vector<ParsedInput>& out);
+  void TakeInSequence(unsigned char byte, std::vector<ParsedInput>& out);
+  // The pending Escape bytes after their delay ran out.
+  void Settle(std::vector<ParsedInput>& out);
+  // Ends the pending sequence: its key, if any, goes out.
+  void Finish(std::vector<ParsedInput>& out);
+  const Sequence* Exact(std::string_view bytes) const;
+  bool Prefix(std::string_view bytes) const;  // of a longer known sequence
+  void Character(char32_t u, std::vector<ParsedInput>& out);
+
+  std::vector<Sequence> sequences_;
+  int delayMs_;
+  bool utf8_;
+  std::string pending_;  // from an Escape: a sequence not yet complete
+  int pendingAge_ = 0;   // ms since the Escape came
+  char32_t utfChar_ = 0;
+  int utfLeft_ = 0;      // continuation bytes still to come
+  int utfLength_ = 0;
+};
+
+}  // namespace nodapex

@@ -1,0 +1,73 @@
+// The directory of a file put in place is synced, so that the rename itself
+// survives a crash right after it.
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "temp_dir.h"
+
+namespace {
+
+// What was synced, and whether the file was already in place then.
+std::vector<std::string> synced;
+bool recording = false;
+
+}  // namespace
+
+// Every fsync of the test program passes through here on its way to the
+// system; while recording, it notes what it syncs.
+extern "C" int fsync(int fd) {
+  if (recording) {
+    char path[PATH_MAX] = {};
+    std::string link = "/proc/self/fd/" + std::to_string(fd);
+    ssize_t n = readlink(link.c_str(), path, sizeof path - 1);
+    struct stat st;
+    bool dir = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    bool placed = access("Smith.App", F_OK) == 0;
+    synced.push_back((dir ? "directory " : "file ") + std::string(path, n > 0 ? n : 0) +
+                     (placed ? " after the rename" : ""));
+  }
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+namespace nodapex {
+namespace {
+
+using testing::TempDir;
+
+TEST(DirectorySync, AfterTheRenameTheDirectoryIsSynced) {
+  TempDir dir;
+  char cwd[PATH_MAX];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  synced.clear();
+  recording = true;
+  {
+    OutputFile f;
+    f.Create("Smith.App");
+    f.WriteLine("Dear Network Coordinator,");
+    f.Close();
+  }
+  {
+    OutputFile f;  // a numbered message, put in place under a name not taken
+    f.Create("Temp.msg");
+    f.WriteLine("text");
+    EXPECT_TRUE(f.CloseAsNew("1.msg"));
+  }
+  recording = false;
+  ASSERT_EQ(synced.size(), 4u);
+  EXPECT_EQ(synced[0].rfind("file " + std::string(cwd) + "/.Smith.App.", 0), 0u) << synced[0];
+  EXPECT_EQ(synced[1], "directory " + std::string(cwd) + " after the rename");
+  EXPECT_EQ(synced[3], "directory " + std::string(cwd) + " after the rename");
+}
+
+}  // namespace
+}  // namespace nodapex

@@ -1,0 +1,48 @@
+// Running out of memory and an exception nothing caught: the fatal report,
+// after the terminal is given back.
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/signals.h"
+
+namespace nodapex {
+namespace {
+
+void SayRestored() {
+  const char msg[] = "terminal restored\n";
+  ssize_t ignored = write(2, msg, sizeof msg - 1);
+  (void)ignored;
+}
+
+[[noreturn]] void Throw() { throw std::runtime_error("nobody catches this"); }
+// An exception that leaves a function promising none: nothing can catch it.
+void ThrowPastNoexcept() noexcept { Throw(); }
+
+TEST(FatalErrors, OutOfMemoryAndUncaughtExceptionsAreReported) {
+  EXPECT_EXIT(
+      {
+        SetTerminalRestorer(SayRestored);
+        InstallFatalErrorHandlers();
+        // More than any machine has: the allocation fails.
+        std::vector<char> huge(std::size_t(1) << 62);
+        huge[0] = 1;
+      },
+      ::testing::ExitedWithCode(203), "^terminal restored\nRuntime error 203 at allocate memory\\.\n$");
+  EXPECT_EXIT(
+      {
+        SetTerminalRestorer(SayRestored);
+        InstallFatalErrorHandlers();
+        ThrowPastNoexcept();
+      },
+      ::testing::ExitedWithCode(217), "^terminal restored\nRuntime error 217 at unhandled exception\\.\n$");
+}
+
+}  // namespace
+}  // namespace nodapex

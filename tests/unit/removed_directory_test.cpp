@@ -1,0 +1,33 @@
+// A current directory removed while the program runs.
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "temp_dir.h"
+
+namespace nodapex {
+namespace {
+
+using testing::TempDir;
+
+TEST(RemovedCurrentDirectory, IsPathNotFound) {
+  TempDir dir;
+  ASSERT_EQ(rmdir(dir.path().c_str()), 0);
+  EXPECT_EXIT(
+      {
+        OutputFile f;
+        f.Create("Smith.App");
+      },
+      ::testing::ExitedWithCode(3), "^Runtime error 3 at create Smith.App\\.\n$");
+  EXPECT_EXIT(
+      {
+        TextFileReader r;
+        r.Open("Temp.QA");
+      },
+      ::testing::ExitedWithCode(3), "^Runtime error 3 at open Temp.QA\\.\n$");
+}
+
+}  // namespace
+}  // namespace nodapex
