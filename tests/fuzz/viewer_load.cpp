@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TextViewer viewer;
   FUZZ_CHECK(viewer.Load(fuzz::ScratchFile(bytes)));
-  FUZZ_CHECK(viewer.lines().size() == ends + (openLastLine ? 1 : 0));
-  for (const Text& line : viewer.lines()) FUZZ_CHECK(line.size() <= Text::kMaxLength);
+  FUZZ_CHECK(viewer.LineCount() == ends + (openLastLine ? 1 : 0));
+  for (std::size_t i = 0; i < viewer.LineCount(); ++i)
+    FUZZ_CHECK(viewer.Line(i).size() <= Text::kMaxLength);
   return 0;
 }
