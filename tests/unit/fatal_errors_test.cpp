@@ -25,16 +25,30 @@ void SayRestored() {
 // An exception that leaves a function promising none: nothing can catch it.
 void ThrowPastNoexcept() noexcept { Throw(); }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedAllocator = true;  // it aborts on such a size instead of failing it
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizedAllocator = true;
+#else
+constexpr bool kSanitizedAllocator = false;
+#endif
+#else
+constexpr bool kSanitizedAllocator = false;
+#endif
+
 TEST(FatalErrors, OutOfMemoryAndUncaughtExceptionsAreReported) {
-  EXPECT_EXIT(
-      {
-        SetTerminalRestorer(SayRestored);
-        InstallFatalErrorHandlers();
-        // More than any machine has: the allocation fails.
-        std::vector<char> huge(std::size_t(1) << 62);
-        huge[0] = 1;
-      },
-      ::testing::ExitedWithCode(203), "^terminal restored\nRuntime error 203 at allocate memory\\.\n$");
+  if (!kSanitizedAllocator)
+    EXPECT_EXIT(
+        {
+          SetTerminalRestorer(SayRestored);
+          InstallFatalErrorHandlers();
+          // More than any machine has: the allocation fails.
+          std::vector<char> huge(std::size_t(1) << 62);
+          huge[0] = 1;
+        },
+        ::testing::ExitedWithCode(203),
+        "^terminal restored\nRuntime error 203 at allocate memory\\.\n$");
   EXPECT_EXIT(
       {
         SetTerminalRestorer(SayRestored);
