@@ -55,12 +55,7 @@ void RunConfiguration() {
   p.eraseOnFirstKey = true;
   p.insertMode = true;
   p.escapeAllowed = false;
-  p.promptFg = 15;
-  p.promptBg = 1;
-  p.boxFg = 11;
-  p.boxBg = 1;
-  p.inputFg = 0;
-  p.inputBg = 7;
+  SetPromptColours(15, 1, 11, 1, 0, 7);
   WriteCentred(17, 0, 7, "\xF0 This is useful if you have international nodes, Nodapex will not \xF0");
   WriteCentred(18, 0, 7, "\xF0 force North American Formatted Phone Numbers (X-XXX-XXX-XXXX)    \xF0");
   PromptYesNo(20, 14, " Use Free Form Phone Number Format ? ", kFrameSingle, settings.freeFormPhone);

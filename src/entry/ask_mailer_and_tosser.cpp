@@ -50,13 +50,7 @@ void AskBbsAttached() {
 void AskMailerAndTosser() {
   FillArea(1, 5, 80, 25, 7, 0, '\xB1');
   application.tosserName = "";
-  PromptSettings& p = Prompts();
-  p.promptFg = 15;
-  p.promptBg = 1;
-  p.boxFg = 11;
-  p.boxBg = 1;
-  p.inputFg = 0;
-  p.inputBg = 7;
+  SetPromptColours(15, 1, 11, 1, 0, 7);
   ClearArea(1, 25, 80, 25, 0, 7);
   WriteCentred(17, 0, 7, " \xF0 IE.. Qecho, Gecho, Tosscan, Fmail, etc... \xF0 ");
   PromptString(1, 14, 40, " What Mail Tosser are you using ", 1, application.tosserName);

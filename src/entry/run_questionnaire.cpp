@@ -53,13 +53,7 @@ void RunQuestionnaire() {
   std::vector<Text> questions = ReadQuestions();
   OutputFile answers;
   answers.Create(kAnswersFile);
-  PromptSettings& p = Prompts();
-  p.promptFg = 15;
-  p.promptBg = 1;
-  p.boxFg = 15;
-  p.boxBg = 1;
-  p.inputFg = 0;
-  p.inputBg = 7;
+  SetPromptColours(15, 1, 15, 1, 0, 7);
   answers.WriteLine(Centre("\xFE The Following is from Nodapex.Ext \xFE", 78, '\xC4'));
   answers.WriteLine("");
   for (const Text& line : questions) {

@@ -15,13 +15,7 @@ void EnterCurrentAddress() {
   ShowCursor();
   ClearArea(1, 25, 80, 25, 0, 7);
   // These colours stay for the nodelist's location and the name.
-  PromptSettings& p = Prompts();
-  p.promptFg = 15;
-  p.promptBg = 1;
-  p.boxFg = 11;
-  p.boxBg = 1;
-  p.inputFg = 0;
-  p.inputBg = 7;
+  SetPromptColours(15, 1, 11, 1, 0, 7);
   do {
     a.addressValid = true;
     a.nodeNumber = "";

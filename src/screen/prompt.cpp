@@ -11,6 +11,16 @@ PromptSettings& Prompts() {
   return settings;
 }
 
+void SetPromptColours(int promptFg, int promptBg, int boxFg, int boxBg, int inputFg, int inputBg) {
+  PromptSettings& p = Prompts();
+  p.promptFg = promptFg;
+  p.promptBg = promptBg;
+  p.boxFg = boxFg;
+  p.boxBg = boxBg;
+  p.inputFg = inputFg;
+  p.inputBg = inputBg;
+}
+
 void PromptTone() {
   if (Prompts().beep) Beep();
 }

@@ -17,6 +17,9 @@ struct PromptSettings {
 };
 // The settings in force, kept until changed.
 PromptSettings& Prompts();
+// Sets the prompts' colours (foreground on background): the prompt text, the
+// box, the input field.
+void SetPromptColours(int promptFg, int promptBg, int boxFg, int boxBg, int inputFg, int inputBg);
 
 // The error tone of prompts and the form, when the settings ask for it.
 void PromptTone();

@@ -38,7 +38,7 @@ constexpr bool kSanitizedAllocator = false;
 #endif
 
 TEST(FatalErrors, OutOfMemoryAndUncaughtExceptionsAreReported) {
-  if (!kSanitizedAllocator)
+  if (!kSanitizedAllocator) {
     EXPECT_EXIT(
         {
           SetTerminalRestorer(SayRestored);
@@ -49,6 +49,7 @@ TEST(FatalErrors, OutOfMemoryAndUncaughtExceptionsAreReported) {
         },
         ::testing::ExitedWithCode(203),
         "^terminal restored\nRuntime error 203 at allocate memory\\.\n$");
+  }
   EXPECT_EXIT(
       {
         SetTerminalRestorer(SayRestored);
