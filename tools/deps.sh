@@ -4,8 +4,8 @@
 # takes what the benchmarks compare against, "fuzz" the fuzzers' compiler,
 # "deb" the packaging tools, "picture" what draws the README's picture.
 set -eu
-# Building and the unit and end-to-end tests.
-need="cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev"
+# Building and the unit and end-to-end tests, and groff for the manual page's.
+need="cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev groff-base"
 # The interoperability tests: real FidoNet software.
 need_interop="crashmail"
 # The benchmarks' yardsticks.
