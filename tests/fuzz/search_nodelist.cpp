@@ -1,8 +1,10 @@
 // The nodelist search on any file, read in blocks of any size and handed over
 // in pieces of any size, must find what a plain reading line by line finds:
-// the first line whose first 80 characters match the key. A read that fails
-// either ends the search with its error or comes after the match was certain.
+// the first line whose first 80 characters match the key. It reads no
+// further once a match is certain, and a read that fails ends it with the
+// read's error.
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -14,11 +16,17 @@ using namespace nodapex;
 
 namespace {
 
+struct PlainMatch {
+  NodelistSearch result;
+  std::size_t keyAt = 0;  // where in the file the key stands in the matching line
+};
+
 // CR, LF and CR LF end a line, a Ctrl-Z ends the file; a match only at place 2
 // or later, the first occurrence deciding (LineMatches).
-NodelistSearch PlainSearch(const std::string& bytes, const Text& key) {
+PlainMatch PlainSearch(const std::string& bytes, const Text& key) {
   std::string file = bytes.substr(0, bytes.find('\x1a'));
-  NodelistSearch result;
+  PlainMatch match;
+  NodelistSearch& result = match.result;
   std::size_t i = 0;
   while (i < file.size()) {
     std::size_t end = file.find_first_of("\r\n", i);
@@ -27,13 +35,14 @@ NodelistSearch PlainSearch(const std::string& bytes, const Text& key) {
     if (LineMatches(line, key)) {
       result.outcome = NodelistSearch::kMatch;
       result.line = line;
-      return result;
+      match.keyAt = i + Upper(Text(line)).str().find(key.str());
+      return match;
     }
     i = end;
     if (i < file.size() && file[i] == '\r') ++i;
     if (i < file.size() && file[i] == '\n') ++i;
   }
-  return result;
+  return match;
 }
 
 }  // namespace
@@ -56,36 +65,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string file = rest.substr(name.size());
   Text key = rawKey ? Text(name) : SearchKey(name);
 
-  std::size_t delivered = 0;
+  std::size_t delivered = 0, lastRead = 0;
   int reads = 0;
   bool failed = false;
   BlockReader read = [&](char* into, std::size_t room) -> long {
     FUZZ_CHECK(room > 0 && room <= blockSize);
     FUZZ_CHECK(!failed);  // a failed read is the last
+    lastRead = 0;
     if (++reads == failingRead) {
       failed = true;
       errno = EIO;
       return -1;
     }
-    std::size_t n = std::min({room, pieces[reads % 4], file.size() - delivered});
-    file.copy(into, n, delivered);
-    delivered += n;
-    return static_cast<long>(n);
+    lastRead = std::min({room, pieces[reads % 4], file.size() - delivered});
+    file.copy(into, lastRead, delivered);
+    delivered += lastRead;
+    return static_cast<long>(lastRead);
   };
   NodelistSearch found = SearchNodelist(read, key, blockSize);
 
+  // Before the last read no match was certain: none whose line had its key,
+  // and the 80 characters from there, read already.
+  std::size_t before = delivered - lastRead;
+  PlainMatch early = PlainSearch(file.substr(0, before), key);
+  if (early.result.outcome == NodelistSearch::kMatch) FUZZ_CHECK(early.keyAt + 80 > before);
+
   if (failed) {
-    if (found.outcome == NodelistSearch::kReadFailed) {
-      FUZZ_CHECK(found.error == EIO);
-      return 0;
-    }
-    // A match found before the failure is the first of what had been read.
-    NodelistSearch sofar = PlainSearch(file.substr(0, delivered), key);
-    FUZZ_CHECK(found.outcome == NodelistSearch::kMatch);
-    FUZZ_CHECK(sofar.outcome == NodelistSearch::kMatch && sofar.line == found.line);
+    FUZZ_CHECK(found.outcome == NodelistSearch::kReadFailed);
+    FUZZ_CHECK(found.error == EIO);
     return 0;
   }
-  NodelistSearch expected = PlainSearch(file, key);
+  NodelistSearch expected = PlainSearch(file, key).result;
   FUZZ_CHECK(found.outcome == expected.outcome);
   FUZZ_CHECK(found.line == expected.line);
   // Without a match the whole file is read, up to its Ctrl-Z.
