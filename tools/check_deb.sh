@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks the package "make deb" built: the files it must hold, the
-# dependencies dpkg-shlibdeps found, and that its stripped program still
-# takes a patched settings block. Usage: tools/check_deb.sh BUILD
+# dependencies dpkg-shlibdeps found, and that a copy of its stripped program,
+# prepared with "/c" as an NC prepares one, starts with the new settings.
+# Usage: tools/check_deb.sh BUILD
 set -eu
 build=$1
 set -- "$build"/nodapex_*.deb

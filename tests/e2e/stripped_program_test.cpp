@@ -1,16 +1,17 @@
-// A stripped program, as the package installs it, still carries the NC's
-// settings where a prepared copy is patched. NODAPEX_UNDER_TEST names another
-// program to check (make deb checks the packaged one).
+// A stripped program, as the package installs it, prepared the way an NC
+// prepares copies for the applicants of their net: copied into a directory of
+// the NC's, "/c" run there on the copy, and the copy started again.
+// NODAPEX_UNDER_TEST names another program to check (make deb checks the
+// packaged one).
 
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "application_steps.h"
 #include "vterm_harness.h"
 
 namespace nodapex::e2e {
@@ -22,22 +23,49 @@ std::string ProgramUnderTest() {
 }
 
 TEST(StrippedProgram, APatchedCopyShowsItsSettings) {
-  std::ifstream in(ProgramUnderTest(), std::ios::binary);
-  std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string program = ReadBytes(ProgramUnderTest());
   ASSERT_FALSE(program.empty()) << ProgramUnderTest();
-  const std::string block = std::string("Nodapex Settings") + '\x0d' + "Nodapex v3.26";
-  std::size_t at = program.find(block);
+  // The installed program, on PATH, and the NC's copy of it in a directory of
+  // their own: cp /usr/bin/nodapex . then ./nodapex /c.
+  TempDir root(false);
+  const std::string installed = root / "bin", work = root / "work";
+  ASSERT_EQ(mkdir(installed.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(work.c_str(), 0755), 0);
+  for (const std::string& dir : {installed, work}) {
+    testing::WriteFile(dir + "/nodapex", program);
+    ASSERT_EQ(chmod((dir + "/nodapex").c_str(), 0755), 0);
+  }
+  RunOptions options;
+  options.workDir = work;
+  options.env = {{"PATH", installed + ":/usr/bin:/bin"}};
+  {
+    options.args = {"/c"};
+    TerminalSession s(work + "/nodapex", options);
+    ASSERT_TRUE(s.WaitForText(14, " Use Free Form Phone Number Format ? "));
+    s.SendKeys("\r");
+    ASSERT_TRUE(s.WaitForText(14, "Please enter your NetWork name "));
+    s.SendKeys("Metro Net\r");
+    ASSERT_TRUE(s.WaitForText(14, "Please enter the Default NC Node Number "));
+    s.SendKeys("\r");
+    ASSERT_TRUE(s.WaitForText(14, "Please enter the Default New App Node Number "));
+    s.SendKeys("600\r");
+    EXPECT_EQ(s.WaitExit(), 0);
+    EXPECT_TRUE(s.ScreenContains("Your update has been coded into nodapex !")) << s.Dump();
+  }
+  // The copy took the settings; the installed program is as it was.
+  EXPECT_TRUE(ReadBytes(installed + "/nodapex") == program);
+  const std::string copy = ReadBytes(work + "/nodapex");
+  ASSERT_EQ(copy.size(), program.size());
+  const std::size_t at = copy.find(std::string("Nodapex Settings") + '\x09' + "Metro Net");
   ASSERT_NE(at, std::string::npos);
-  ASSERT_EQ(program.find(block, at + 1), std::string::npos);
-  const std::string name = "Metro Net";
-  program[at + 16] = static_cast<char>(name.size());
-  program.replace(at + 17, name.size(), name);
+  // Signature, name, phone style and NC node before it: the new node number.
+  EXPECT_EQ(copy.substr(at + 16 + 256 + 1 + 256, 4), "\x03" "600");
 
-  TempDir dir(false);
-  dir.Write("nodapex", program);
-  ASSERT_EQ(chmod((dir / "nodapex").c_str(), 0755), 0);
-  TerminalSession s(dir / "nodapex");
+  options.args = {};
+  TerminalSession s(work + "/nodapex", options);
   EXPECT_TRUE(s.WaitForText(2, "Metro Net Node Number Request & Update Utility"));
+  ASSERT_TRUE(WaitForModeMenu(s));
+  EXPECT_EQ(QuitTheRun(s), 0);
 }
 
 }  // namespace
