@@ -23,8 +23,8 @@ for tool in "$driver" /usr/bin/time grep rg; do
 done
 
 mkdir -p "$data"
-for spec in "$big 1073741824" "$small 122880"; do
-  set -- $spec
+for list in "$big 1073741824" "$small 122880"; do
+  set -- $list
   if [ ! -s "$1" ]; then
     echo "Generating $1 ..."
     "$driver" generate "$1.part" "$2" "$name"
