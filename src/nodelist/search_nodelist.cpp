@@ -275,15 +275,8 @@ NodelistSearch SearchNodelistFile(const Text& name, const Text& key) {
     int err = errno;  // before the name is looked up again
     FatalIoError(DosErrorFromErrno(err, IoOp::Open, ResolveName(path)), "open " + name);
   }
-  NodelistSearch result = SearchNodelist(
-      [fd](char* into, std::size_t size) -> long {
-        ssize_t n;
-        do {
-          n = ::read(fd, into, size);
-        } while (n < 0 && errno == EINTR);
-        return static_cast<long>(n);
-      },
-      key);
+  NodelistSearch result =
+      SearchNodelist([fd](char* into, std::size_t size) { return ReadBlock(fd, into, size); }, key);
   if (result.outcome == NodelistSearch::kReadFailed) {
     ::close(fd);
     FatalIoError(DosErrorFromErrno(result.error, IoOp::Read, ""), "read " + name);

@@ -175,8 +175,9 @@ void FatalIoError(int code, const Text& place) {
 }
 
 
-int OpenForReading(const Text& name) {
-  std::string path = ResolveName(name);
+int OpenForReading(const Text& name) { return OpenNativeForReading(ResolveName(name)); }
+
+int OpenNativeForReading(const std::string& path) {
   // Without blocking: opening a FIFO for reading would wait for a writer.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
@@ -190,6 +191,14 @@ int OpenForReading(const Text& name) {
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return fd;
+}
+
+long ReadBlock(int fd, char* into, std::size_t size) {
+  ssize_t n;
+  do {
+    n = ::read(fd, into, size);
+  } while (n < 0 && errno == EINTR);
+  return static_cast<long>(n);
 }
 
 // ---- TextFileReader ----
@@ -227,10 +236,7 @@ std::uint64_t TextFileReader::Size() const {
 
 bool TextFileReader::Fill() {
   if (atEnd_ || fd_ < 0) return false;
-  ssize_t n;
-  do {
-    n = ::read(fd_, buffer_.data(), buffer_.size());
-  } while (n < 0 && errno == EINTR);
+  long n = ReadBlock(fd_, buffer_.data(), buffer_.size());
   if (n < 0) {
     // A file opened with TryOpen reports the failure instead of ending the program.
     if (!tolerant_) FatalIoError(DosErrorFromErrno(errno, IoOp::Read, ""), "read " + name_);

@@ -34,6 +34,11 @@ void RemoveTemporaryFiles();
 // and only when it is a regular file once links are followed: the descriptor,
 // or -1 with errno set (EACCES for a directory, FIFO or device).
 int OpenForReading(const Text& name);
+// As OpenForReading, for a native path taken as it stands.
+int OpenNativeForReading(const std::string& path);
+// Reads up to `size` bytes into `into`, going on when a signal interrupts:
+// how many were read, 0 at the end of the file, -1 with errno set.
+long ReadBlock(int fd, char* into, std::size_t size);
 
 // A text file read line by line: CR LF, CR and LF each end a line.
 class TextFileReader {

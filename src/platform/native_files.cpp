@@ -81,17 +81,11 @@ std::vector<std::string> EntriesNamed(const std::string& dir, const std::string&
 
 bool ReadRegularFile(const std::string& path, std::string& bytes) {
   bytes.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = OpenNativeForReading(path);
   if (fd < 0) return false;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
   char buf[65536];
   while (true) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
+    long n = ReadBlock(fd, buf, sizeof buf);
     if (n < 0) {
       int err = errno;
       ::close(fd);
