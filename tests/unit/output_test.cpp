@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include "app_fixture.h"
-#include "output/derive_file_base.h"
 #include "platform/dos.h"
 #include "temp_dir.h"
 
@@ -11,24 +10,11 @@ namespace nodapex {
 namespace {
 
 using testing::AppTest;
+using testing::At7;
 using testing::ListDir;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
-
-// The ASCII text at column 7 of a row of the summary.
-std::string At7(const Grid& g, int row, const std::string& like) {
-  return g.Row(row, 7, 6 + static_cast<int>(like.size()));
-}
-
-TEST(FileBase, SecondWordCutToEight) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"John Smith", "Smith"},      {"John Q Public", "Q"},    {"Ann Quillfeather", "Quillfea"},
-      {"Prince", "NewUser"},        {"", "NewUser"},           {"John Smith ", "Smith "},
-      {"John ../../etc", "_._.._et"}, {"John a/b", "a_b"},
-  };
-  for (auto [name, base] : cases) EXPECT_EQ(DeriveFileBase(name), Text(base)) << name;
-}
 
 class ApplicationFileTest : public AppTest {
  protected:
