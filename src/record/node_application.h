@@ -43,4 +43,19 @@ struct NodeApplication {
 // The one instance, zero-filled at start.
 extern NodeApplication application;
 
+// The fields that the information form requires: F10 finds the form
+// incomplete while any of them is empty. The mailing address and "referred
+// by" may stay empty.
+inline constexpr Text NodeApplication::*kRequiredFields[] = {
+    &NodeApplication::bbsName,    &NodeApplication::sysopName, &NodeApplication::birthDate,
+    &NodeApplication::bbsPhone,   &NodeApplication::voicePhone, &NodeApplication::city,
+    &NodeApplication::state,      &NodeApplication::zipCode,
+};
+
+constexpr bool IsRequiredField(Text NodeApplication::*field) {
+  for (Text NodeApplication::*required : kRequiredFields)
+    if (required == field) return true;
+  return false;
+}
+
 }  // namespace nodapex
