@@ -137,6 +137,10 @@ void EnterSystemInformation() {
     Set_Escape_Finishes(false);
     Set_Field_Options(kAutoAdvance);
     Set_Field_Entry_Hook(CheckFieldOnEntry);
+    // Not a slip: an update names the sysop as the nodelist search did, and
+    // every pass starts from that name again, so a name changed in a pass
+    // that F10 found incomplete is set back; only the pass that completes the
+    // form keeps a change.
     if (application.isUpdate) application.sysopName = application.lookupName;
     Set_Form_Colours(15, 4, 0, 7, 0, 7);
     for (int id = 1; id <= 10; ++id) {
