@@ -101,19 +101,13 @@ void DeriveOwnAddress() {
 }  // namespace
 
 void OfferNetmail() {
-  Menu menu;
-  menu.heading1 = " Would you like me to send this file in a ";
-  menu.heading2 = " message to your NC ?                     ";
-  menu.topics = {" NO WAY DUDE ! I wanna do it.", " Yep! Go ahead I suppose you know how.  "};
-  menu.topicsPerRow = 1;
-  menu.selectionStyle = kSelectHotLetter;
-  menu.boxStyle = kFrameMenu;
-  menu.leftColumn = 0;
-  menu.topRow = 15;
-  int topic = 2;
-  bool escaped = false;
-  ShowMenu(menu, true, topic, escaped);
-  if (escaped) return;
+  int topic = ChooseFromMenu(
+      {.heading1 = " Would you like me to send this file in a ",
+       .heading2 = " message to your NC ?                     ",
+       .topics = {" NO WAY DUDE ! I wanna do it.", " Yep! Go ahead I suppose you know how.  "},
+       .topRow = 15},
+      2);
+  if (topic == 0) return;
   ShowCursor();
   if (topic == 1) return;
   ClearArea(1, 25, 80, 25, 0, 7);
