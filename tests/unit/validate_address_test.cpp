@@ -60,9 +60,9 @@ TEST(SplitAddress, WordsAsTypedAndTheirValues) {
     SCOPED_TRACE(c.address);
     AddressParts p = SplitAddress(c.address);
     EXPECT_EQ(p.valid, c.valid);
-    EXPECT_EQ(p.zone, Text(c.zone));
-    EXPECT_EQ(p.net, Text(c.net));
-    EXPECT_EQ(p.node, Text(c.node));
+    EXPECT_EQ(p.zone.str(), c.zone);
+    EXPECT_EQ(p.net.str(), c.net);
+    EXPECT_EQ(p.node.str(), c.node);
     EXPECT_EQ(p.zoneNumber, c.zoneNumber);
     EXPECT_EQ(p.netNumber, c.netNumber);
     EXPECT_EQ(p.nodeNumber, c.nodeNumber);
