@@ -1,6 +1,7 @@
 #include "output/write_application_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app_fixture.h"
 #include "platform/dos.h"
@@ -67,6 +68,23 @@ TEST_F(ApplicationFileTest, SummaryScreenNamesTheFileAsItIs) {
   EXPECT_EQ(g.At(76, 13).ch, 217);
   EXPECT_EQ(g.At(4, 14).ch, 219);    // its shadow
   EXPECT_EQ(g.At(1, 24).ch, 177);
+}
+
+// Inside the box the text has columns 7 to 75: a long directory gives up its
+// start for "...", and the line still ends with its ".".
+TEST_F(ApplicationFileTest, ALongDirectoryIsShortenedAtItsStartInsideTheBox) {
+  const std::string deep(40, 'd');
+  ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+  ASSERT_EQ(chdir(deep.c_str()), 0);
+  WriteApplicationFile();
+  const std::string dir = NativeName(CurrentDirectory());
+  ASSERT_GT(dir.size(), 31u);
+  const std::string lead = " A file Smith.App has been created in ";
+  const std::string row7 = lead + "..." + dir.substr(dir.size() - (69 - lead.size() - 4)) + ".";
+  const Grid& g = term.Shown();
+  EXPECT_EQ(g.Row(7, 7, 76), row7 + "│");
+  EXPECT_EQ(g.At(77, 7).ch, 177);
+  ASSERT_EQ(chdir(".."), 0);
 }
 
 // The netmail offer takes the summary down with RemoveBox: the summary box
