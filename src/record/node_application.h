@@ -15,16 +15,17 @@ struct NodeApplication {
   // Its third word once ":" and "/" are blanks (3); EnterCurrentAddress.
   Text currentNode;
   // Changes meaning during a run: the current address as typed, then the same
-  // with blanks for ":" and "/" (1 482 3), EnterCurrentAddress; the NC's new
-  // node number before the application file, RunApplication; the applicant's
-  // own address with blanks (1 482 999), OfferNetmail; and, in a new
-  // application, the new node number again, WriteNetmailMessage.
+  // with blanks for ":" and "/" (1 482 3), EnterCurrentAddress; the node
+  // number for new applicants (defaultNewNode, 999) before the application
+  // file, RunApplication; the applicant's own address with blanks (1 482 999),
+  // OfferNetmail; and, in a new application, defaultNewNode again once the
+  // message has its addresses, WriteNetmailMessage.
   Text nodeNumber;
   // The name looked up in the nodelist: emptied by EnterCurrentAddress, typed
   // in FindSysopEntry; update mode's form takes the sysop name from it.
   Text lookupName;
   // The nodelist's directory and base name as typed, AskNodelistLocation;
-  // completed with "." and the extension found, LocateNodelist.
+  // once found, the name of the file found, LocateNodelist.
   Text nodelistBase;
   // The system's name: in update mode the nodelist entry's, underscores kept,
   // FindSysopEntry; then the information form, which turns "_" into blanks.
@@ -36,11 +37,12 @@ struct NodeApplication {
   // The data phone: the entry's, FindSysopEntry; the form.
   Text bbsPhone;
   Text voicePhone;  // the form
-  // The form, which starts it as "·"; the application file turns each "·"
-  // into a blank.
+  // The postal address, optional: the form, which starts it as "·"; the
+  // application file turns each "·" into a blank.
   Text mailingAddress;
-  // FindSysopEntry (the whole location, Dallas_TX); the form splits off the
-  // state and edits it; the application file removes its commas.
+  // The city: in update mode first the entry's whole location (Dallas_TX),
+  // FindSysopEntry; the form splits off the state and edits it; the
+  // application file removes its commas.
   Text city;
   Text state;       // the form, in capitals
   Text zipCode;     // the form
@@ -50,9 +52,10 @@ struct NodeApplication {
   // The file request flag, ChooseMailer; then "CM" and "MO",
   // AskMailerAndTosser; comma-separated, possibly empty.
   Text extraFlags;
-  // Proposed by ChooseMailer, edited in AskMailerAndTosser.
+  // The mailer's name and version: proposed by ChooseMailer, edited in
+  // AskMailerAndTosser.
   Text mailerName;
-  Text tosserName;  // AskMailerAndTosser
+  Text tosserName;  // the mail tosser's name; AskMailerAndTosser
   // The netmail directory, ending in exactly one "/" once accepted; OfferNetmail.
   Text netmailDir;
   // The NC's address with blanks for ":" and "/" (1 482 0); OfferNetmail.
