@@ -10,9 +10,10 @@
 
 int main(int argc, char** argv) {
   using namespace nodapex;
-  // "--help" and "--version" are answered before anything touches the
-  // terminal or the current directory.
+  // "--help" and "--version" are answered, and a mistyped option refused,
+  // before anything touches the terminal or the current directory.
   if (argc > 1 && AnswerHelpOrVersion(argv[1])) return 0;
+  if (argc > 1 && RefuseUnknownOption(argv[1])) return kUsageError;
   LoadSettings();
   ClearMessageHeader();
   RequireTerminal();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 #include "record/copyright_notice.h"
@@ -48,6 +49,18 @@ bool AnswerHelpOrVersion(const char* argument) {
   // Standard output may be a full disk or a closed pipe: say so, as any write.
   if (std::fputs(answer, stdout) == EOF || std::fflush(stdout) != 0)
     FatalIoError(101, "write standard output");
+  return true;
+}
+
+bool RefuseUnknownOption(const char* argument) {
+  if (argument[0] != '-') return false;
+  std::string_view usage(kUsage);
+  std::string refusal = "nodapex: unknown option '" + std::string(argument) + "'\n" +
+                        std::string(usage.substr(0, usage.find('\n') + 1)) +
+                        "Try 'nodapex --help' for more information.\n";
+  // The status says it all where standard error is gone.
+  std::fputs(refusal.c_str(), stderr);
+  std::fflush(stderr);
   return true;
 }
 

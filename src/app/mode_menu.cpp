@@ -13,16 +13,11 @@ void ModeMenu() {
   application.isUpdate = true;
   FillArea(1, 5, 80, 24, 7, 0, '\xB1');
   ClearArea(1, 25, 80, 25, 0, 7);
-  Menu menu;
-  menu.heading1 = "   Please Make a Selection    ";
-  menu.topics = {" Apply for a New Node Number  ", " Update your Current Nodelist Entry    "};
-  menu.topicsPerRow = 1;
-  menu.selectionStyle = kSelectHotLetter;
-  menu.boxStyle = kFrameMenu;
-  int topic = 1;
-  bool escaped = false;
-  ShowMenu(menu, true, topic, escaped);
-  if (escaped) return;
+  int topic = ChooseFromMenu(
+      {.heading1 = "   Please Make a Selection    ",
+       .topics = {" Apply for a New Node Number  ", " Update your Current Nodelist Entry    "}},
+      1);
+  if (topic == 0) return;  // left without a choice: still an update, without an address
   if (topic == 1) {
     application.isUpdate = false;
     return;

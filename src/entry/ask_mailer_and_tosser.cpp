@@ -20,17 +20,13 @@ bool AnswerIs(const char* heading1, const char* heading2, const char* yes, const
               int wanted) {
   HideCursor();
   ClearArea(1, 25, 80, 25, 0, 7);
-  Menu menu;
-  menu.heading1 = heading1;
-  menu.heading2 = heading2;
-  menu.topics = {yes, no};
-  menu.topicsPerRow = 2;
-  menu.selectionStyle = kSelectHotLetter;
-  menu.sideMargin = 15;
-  int topic = 1;
-  bool escaped = false;
-  ShowMenu(menu, true, topic, escaped);
-  return !escaped && topic == wanted;
+  int topic = ChooseFromMenu({.heading1 = heading1,
+                              .heading2 = heading2,
+                              .topics = {yes, no},
+                              .topicsPerRow = 2,
+                              .sideMargin = 15},
+                             1);
+  return topic == wanted;
 }
 
 // Adds "CM" when the mailer is up all day.

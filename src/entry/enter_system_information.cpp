@@ -1,5 +1,7 @@
 #include "entry/enter_system_information.h"
 
+#include <iterator>
+
 #include "record/node_application.h"
 #include "record/settings_block.h"
 #include "screen/form.h"
@@ -9,9 +11,13 @@ namespace nodapex {
 
 namespace {
 
+// Whether F10 asks for a field; the record's list of required fields decides.
+enum Need : bool { kOptional = false, kRequired = true };
+
 struct InfoField {
   const char* label;  // 20 characters, at column 3
   Text NodeApplication::*field;
+  Need need;
   char picture;
   int width;
   const char* message;
@@ -19,27 +25,40 @@ struct InfoField {
 
 // Field n stands on row 7 + n; its up and left neighbour is the one before,
 // its down and right neighbour the one after, 10 and 1 following each other.
-const InfoField kInfoFields[10] = {
-    {" BBS Name           ", &NodeApplication::bbsName, '*', 56,
+constexpr InfoField kInfoFields[10] = {
+    {" BBS Name           ", &NodeApplication::bbsName, kRequired, '*', 56,
      " \xF0 Enter the BBS Name that will appear in the Nodelist \xF0 "},
-    {" SysOp Name         ", &NodeApplication::sysopName, '*', 56,
+    {" SysOp Name         ", &NodeApplication::sysopName, kRequired, '*', 56,
      " \xF0 Enter your name as it will appear in the nodelist \xF0 "},
-    {" Date of Birth      ", &NodeApplication::birthDate, '*', 56,
+    {" Date of Birth      ", &NodeApplication::birthDate, kRequired, '*', 56,
      " \xF0 Enter your date of birth (this is for our records only ) \xF0 "},
-    {" BBS Phone          ", &NodeApplication::bbsPhone, '#', 14,
+    {" BBS Phone          ", &NodeApplication::bbsPhone, kRequired, '#', 14,
      " \xF0 Enter your BBS/mailer phone number DON'T FORGET ! area code \xF0 "},
-    {" Voice Phone        ", &NodeApplication::voicePhone, '#', 14,
+    {" Voice Phone        ", &NodeApplication::voicePhone, kRequired, '#', 14,
      " \xF0 Enter your Voice phone number DON'T FORGET ! area code \xF0 "},
-    {" Mailing Address    ", &NodeApplication::mailingAddress, '*', 56,
+    {" Mailing Address    ", &NodeApplication::mailingAddress, kOptional, '*', 56,
      " \xF0 Enter your mailing address (for our records only) [optional] \xF0 "},
-    {" City               ", &NodeApplication::city, '*', 56,
+    {" City               ", &NodeApplication::city, kRequired, '*', 56,
      " \xF0 Enter your city (do not abbreviate) \xF0 "},
-    {" State              ", &NodeApplication::state, '!', 2, " \xF0 Enter your state \xF0"},
-    {" Zip Code           ", &NodeApplication::zipCode, '*', 56,
+    {" State              ", &NodeApplication::state, kRequired, '!', 2,
+     " \xF0 Enter your state \xF0"},
+    {" Zip Code           ", &NodeApplication::zipCode, kRequired, '*', 56,
      " \xF0 Enter your zip code number \xF0 "},
-    {" Referred By        ", &NodeApplication::referredBy, '*', 56,
+    {" Referred By        ", &NodeApplication::referredBy, kOptional, '*', 56,
      " \xF0 Enter the name of the person that recommended you \xF0 [Optional]"},
 };
+
+// The table says what the F10 check does: a field is required here exactly
+// when the record lists it so, and every field it lists is on the form.
+constexpr bool NeedsAgreeWithTheRecord() {
+  int required = 0;
+  for (const InfoField& f : kInfoFields) {
+    if ((f.need == kRequired) != IsRequiredField(f.field)) return false;
+    if (f.need == kRequired) ++required;
+  }
+  return required == static_cast<int>(std::size(kRequiredFields));
+}
+static_assert(NeedsAgreeWithTheRecord());
 
 const char* const kCheckMark = "\xFB";  // √
 const char* const kWrongEntry = " \xF0 There appears to be something wrong with this entry \xF0 ";
@@ -118,6 +137,10 @@ void EnterSystemInformation() {
     Set_Escape_Finishes(false);
     Set_Field_Options(kAutoAdvance);
     Set_Field_Entry_Hook(CheckFieldOnEntry);
+    // Not a slip: an update names the sysop as the nodelist search did, and
+    // every pass starts from that name again, so a name changed in a pass
+    // that F10 found incomplete is set back; only the pass that completes the
+    // form keeps a change.
     if (application.isUpdate) application.sysopName = application.lookupName;
     Set_Form_Colours(15, 4, 0, 7, 0, 7);
     for (int id = 1; id <= 10; ++id) {

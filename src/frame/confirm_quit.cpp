@@ -11,16 +11,11 @@ void ConfirmQuit() {
   HideCursor();
   application.quitDialogOpen = true;
   ColourArea(1, 1, 80, 25, 4, 7);
-  Menu menu;
-  menu.heading1 = " Quit, Are you Sure ?   ";
-  menu.topics = {" YEP! I'm outta here ", " Opps, nevermind "};
-  menu.topicsPerRow = 2;
-  menu.selectionStyle = kSelectHotLetter;
-  menu.boxStyle = kFrameMenu;
-  int topic = 2;
-  bool escaped = false;
-  ShowMenu(menu, true, topic, escaped);
-  if (escaped) return;
+  int topic = ChooseFromMenu({.heading1 = " Quit, Are you Sure ?   ",
+                              .topics = {" YEP! I'm outta here ", " Opps, nevermind "},
+                              .topicsPerRow = 2},
+                             2);
+  if (topic == 0) return;
   ShowCursor();
   if (topic == 1) {
     RestoreVideoMode();

@@ -19,11 +19,8 @@ static void CheckRequiredFields() {
     Checking() { checking = true; }
     ~Checking() { checking = false; }  // also when the program ends inside the pause
   } during;
-  const NodeApplication& a = application;
-  const Text* required[] = {&a.bbsName,    &a.sysopName, &a.birthDate, &a.bbsPhone,
-                            &a.voicePhone, &a.city,      &a.state,     &a.zipCode};
-  for (const Text* field : required)
-    if (field->empty()) application.formComplete = false;
+  for (Text NodeApplication::*field : kRequiredFields)
+    if ((application.*field).empty()) application.formComplete = false;
   WriteCentred(20, 7, 0, Replicate(80, '\xB1'));
   if (!application.formComplete) {
     WriteCentred(20, 15, 4, " \xF0 You MUST fill in all the required information \xF0 ");

@@ -24,10 +24,7 @@ void EnterCurrentAddress() {
     PromptString(8, 14, 31, " Enter Your CURRENT Node Number ", 1, a.nodeNumber);
     // Taken before the check: a rejected text stays here until the next pass.
     a.currentAddress = a.nodeNumber;
-    a.currentNode = a.nodeNumber;
-    ReplaceChar(a.currentNode, '/', ' ');
-    ReplaceChar(a.currentNode, ':', ' ');
-    a.currentNode = ExtractWords(a.currentNode, 3, 1);
+    a.currentNode = SplitAddress(a.nodeNumber).node;
     ValidateAddress(a.nodeNumber);
     // The message covers the input field exactly.
     if (!a.addressValid) RejectEntry(41, 14, "That is NOT a valid Node Number");

@@ -15,6 +15,17 @@ std::size_t NameStart(const Text& path) {
   return slash == std::string::npos ? 0 : slash + 1;
 }
 
+// The messages of the search stand on the prompt's field, inside its box
+// (columns 15 to 64).
+constexpr int kLastInBox = 63;
+
+// `lead` and `path` as written from column `col`: a long path gives up its
+// start for "..." rather than run past the frame, where the next prompt
+// would not paint over it.
+Text InBox(int col, const Text& lead, const Text& path) {
+  return lead + ShortenAtStart(path.str(), kLastInBox - col + 1 - lead.length());
+}
+
 bool HasWildcard(const Text& name) {
   return name.str().find_first_of("*?") != std::string::npos;
 }
@@ -60,7 +71,7 @@ void LocateNodelist() {
   }
   // No more files, a directory that is not there or cannot be read: all the same.
   if (!a.entryFound) {
-    WriteAt(17, 14, 7, 4, " The was a Problem Finding " + pattern);
+    WriteAt(17, 14, 7, 4, InBox(17, " The was a Problem Finding ", pattern));
     WaitForKey(1000);
     return;
   }
@@ -74,7 +85,7 @@ void LocateNodelist() {
     a.nodelistBase = a.nodelistBase + "." + extension;
   }
   WriteAt(16, 14, 4, 7, Replicate(36, ' '));
-  WriteAt(16, 14, 1, 7, "FOUND " + a.nodelistBase);
+  WriteAt(16, 14, 1, 7, InBox(16, "FOUND ", a.nodelistBase));
   Delay(1000);
 }
 

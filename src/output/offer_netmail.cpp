@@ -23,15 +23,20 @@ using ProposeProc = void (*)(Text& field);
 // Checks the answer in place; clears addressValid when it is refused.
 using CheckProc = void (*)(Text& field);
 
-// The NC's net with node 0: "1:482/3" proposes "1:482/0".
+// Zone and net of an address, its words as typed, in the usual form: "1:482/3",
+// "1/482/3" and "1:482:3" all give "1:482", "01:$1E2/3" gives "01:$1E2".
+Text ZoneAndNet(const AddressParts& address) { return address.zone + ":" + address.net; }
+
+// Update mode proposes the current address's NC, node 0 of its net:
+// "1:482/3" proposes "1:482/0". With no current address (the mode menu was
+// left without a choice) there is nothing to propose.
 void ProposeNcAddress(Text& field) {
   if (!application.isUpdate) {
     field = settings.defaultNcNode;
     return;
   }
-  Text address = application.currentAddress;
-  ReplaceChar(address, '/', ' ');
-  field = ExtractWords(address, 1, 1) + "/0";
+  AddressParts current = SplitAddress(application.currentAddress);
+  field = current.valid ? ZoneAndNet(current) + "/0" : Text();
 }
 
 void ProposeOwnAddress(Text& field) { field = application.currentAddress; }
@@ -87,13 +92,11 @@ void AskUntilAccepted(const DialogStep& step) {
 }
 
 // New applicants take the NC's zone and net with the NC's new node number:
-// "1:482/0" gives "1:482/999".
+// "1:482/0", "1/482/0" and "1:482:0" all give "1:482/999".
 void DeriveOwnAddress() {
   NodeApplication& a = application;
-  Text net = a.sentTo;
-  ReplaceChar(net, '/', ' ');
-  a.nodeNumber = ExtractWords(net, 1, 1) + "/" + settings.defaultNewNode;
-  a.sentVia = a.nodeNumber;
+  a.sentVia = ZoneAndNet(SplitAddress(a.sentTo)) + "/" + settings.defaultNewNode;
+  a.nodeNumber = a.sentVia;
   ReplaceChar(a.nodeNumber, ':', ' ');
   ReplaceChar(a.nodeNumber, '/', ' ');
 }
@@ -101,19 +104,13 @@ void DeriveOwnAddress() {
 }  // namespace
 
 void OfferNetmail() {
-  Menu menu;
-  menu.heading1 = " Would you like me to send this file in a ";
-  menu.heading2 = " message to your NC ?                     ";
-  menu.topics = {" NO WAY DUDE ! I wanna do it.", " Yep! Go ahead I suppose you know how.  "};
-  menu.topicsPerRow = 1;
-  menu.selectionStyle = kSelectHotLetter;
-  menu.boxStyle = kFrameMenu;
-  menu.leftColumn = 0;
-  menu.topRow = 15;
-  int topic = 2;
-  bool escaped = false;
-  ShowMenu(menu, true, topic, escaped);
-  if (escaped) return;
+  int topic = ChooseFromMenu(
+      {.heading1 = " Would you like me to send this file in a ",
+       .heading2 = " message to your NC ?                     ",
+       .topics = {" NO WAY DUDE ! I wanna do it.", " Yep! Go ahead I suppose you know how.  "},
+       .topRow = 15},
+      2);
+  if (topic == 0) return;
   ShowCursor();
   if (topic == 1) return;
   ClearArea(1, 25, 80, 25, 0, 7);

@@ -1,16 +1,18 @@
 #include "output/split_message_addresses.h"
 
+#include "record/validate_address.h"
+
 namespace nodapex {
 
 MessageAddresses SplitMessageAddresses(const Text& ncAddress, const Text& nodeNumber) {
-  auto word = [](const Text& address, int n) { return TextToInt(ExtractWords(address, n, 1)); };
+  AddressParts nc = SplitAddress(ncAddress), own = SplitAddress(nodeNumber);
   MessageAddresses m;
-  m.ncZone = word(ncAddress, 1);
-  m.ncNet = word(ncAddress, 2);
-  m.ncNode = word(ncAddress, 3);
-  m.ownZone = word(nodeNumber, 1);
-  m.ownNet = word(nodeNumber, 2);
-  m.ownNode = word(nodeNumber, 3);
+  m.ncZone = nc.zoneNumber;
+  m.ncNet = nc.netNumber;
+  m.ncNode = nc.nodeNumber;
+  m.ownZone = own.zoneNumber;
+  m.ownNet = own.netNumber;
+  m.ownNode = own.nodeNumber;
   return m;
 }
 

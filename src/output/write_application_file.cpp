@@ -25,12 +25,17 @@ Text BaseNameOf(const std::string& path) {
   return TextFromNative(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
+// The summary's text runs from column 7 to column 75, inside the box's frame.
+constexpr int kSummaryRoom = 69;
+
 void ShowSummary(const Text& fileName) {
   const bool update = application.isUpdate;
   FillArea(1, 5, 80, 24, 7, 0, '\xB1');
   DrawBox(5, 6, 76, 13, 14, 1, kFrameShadow);
-  Text dir = LeftChars(CurrentDirectory(), 72);
-  WriteAt(7, 7, 15, 1, " A file " + fileName + " has been created in " + dir + ".");
+  // A long directory gives up its start for "...", as the closing box does.
+  Text lead = " A file " + fileName + " has been created in ";
+  Text dir = ShortenAtStart(CurrentDirectory().str(), kSummaryRoom - lead.length() - 1);
+  WriteAt(7, 7, 15, 1, lead + dir + ".");
   WriteAt(7, 8, 15, 1, " This file can now be imported to your Netmail Editor and sent to");
   WriteAt(7, 9, 15, 1,
           Text(" your NC as your node number ") + (update ? "update" : "request") +

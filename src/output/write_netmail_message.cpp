@@ -36,9 +36,7 @@ constexpr std::uint16_t kAttributes = 0x0191;
 Text FitInBox(const Text& lead, const std::string& path) {
   std::string shown;
   Utf8ToCp437(path, shown);
-  std::size_t room = kBoxRoom - lead.size();
-  if (shown.size() > room) shown = "..." + shown.substr(shown.size() - (room - 3));
-  return lead + Text(shown);
+  return lead + ShortenAtStart(shown, kBoxRoom - lead.length());
 }
 
 void ShowClosingBox(const Text& row11, const Text& row12, const Text& row13, const Text& row14) {

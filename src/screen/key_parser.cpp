@@ -133,19 +133,28 @@ bool KeyParser::Prefix(std::string_view bytes) const {
   return false;
 }
 
-void KeyParser::Reset() {
+bool KeyParser::InSequence() const {
+  return state_ != State::kGround && state_ != State::kUtf8;
+}
+
+void KeyParser::Ground() {
+  state_ = State::kGround;
   pending_.clear();
   pendingAge_ = 0;
+}
+
+void KeyParser::Reset() {
+  Ground();
   utfLeft_ = 0;
 }
 
 int KeyParser::PendingMs() const {
-  if (pending_.empty()) return -1;
+  if (!InSequence()) return -1;
   return std::max(0, delayMs_ - pendingAge_);
 }
 
 void KeyParser::Feed(std::string_view bytes, int elapsedMs, std::vector<ParsedInput>& out) {
-  if (!pending_.empty()) {
+  if (InSequence()) {
     pendingAge_ += std::max(0, elapsedMs);
     if (pendingAge_ >= delayMs_) Settle(out);
   }
@@ -153,29 +162,16 @@ void KeyParser::Feed(std::string_view bytes, int elapsedMs, std::vector<ParsedIn
 }
 
 void KeyParser::Take(unsigned char byte, std::vector<ParsedInput>& out) {
-  if (!pending_.empty()) {
-    TakeInSequence(byte, out);
-    return;
+  switch (state_) {
+    case State::kGround: TakeGround(byte, out); return;
+    case State::kUtf8: TakeUtf8(byte, out); return;
+    default: TakeInSequence(byte, out); return;
   }
-  if (utfLeft_ > 0) {
-    if ((byte & 0xC0) != 0x80) {
-      utfLeft_ = 0;  // a broken character: dropped, and this byte starts afresh
-      TakePlain(byte, out);
-      return;
-    }
-    utfChar_ = (utfChar_ << 6) | (byte & 0x3F);
-    if (--utfLeft_ > 0) return;
-    static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-    bool valid = utfChar_ >= kLeast[utfLength_] && utfChar_ <= 0x10FFFF &&
-                 !(utfChar_ >= 0xD800 && utfChar_ <= 0xDFFF);
-    if (valid) Character(utfChar_, out);
-    return;
-  }
-  TakePlain(byte, out);
 }
 
-void KeyParser::TakePlain(unsigned char byte, std::vector<ParsedInput>& out) {
+void KeyParser::TakeGround(unsigned char byte, std::vector<ParsedInput>& out) {
   if (byte == kEsc) {
+    state_ = State::kEscape;
     pending_.assign(1, kEsc);
     pendingAge_ = 0;
     return;
@@ -197,9 +193,26 @@ void KeyParser::TakePlain(unsigned char byte, std::vector<ParsedInput>& out) {
   int more = byte >= 0xC2 && byte <= 0xDF ? 1 : byte >= 0xE0 && byte <= 0xEF ? 2
            : byte >= 0xF0 && byte <= 0xF4 ? 3 : 0;
   if (more == 0) return;  // no lead byte: nothing to make of it
+  state_ = State::kUtf8;
   utfLeft_ = more;
   utfLength_ = more + 1;
   utfChar_ = byte & (0x3F >> more);
+}
+
+void KeyParser::TakeUtf8(unsigned char byte, std::vector<ParsedInput>& out) {
+  if ((byte & 0xC0) != 0x80) {
+    utfLeft_ = 0;  // a broken character: dropped, and this byte starts afresh
+    state_ = State::kGround;
+    TakeGround(byte, out);
+    return;
+  }
+  utfChar_ = (utfChar_ << 6) | (byte & 0x3F);
+  if (--utfLeft_ > 0) return;
+  state_ = State::kGround;
+  static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+  bool valid = utfChar_ >= kLeast[utfLength_] && utfChar_ <= 0x10FFFF &&
+               !(utfChar_ >= 0xD800 && utfChar_ <= 0xDFFF);
+  if (valid) Character(utfChar_, out);
 }
 
 void KeyParser::Character(char32_t u, std::vector<ParsedInput>& out) {
@@ -213,77 +226,101 @@ void KeyParser::Character(char32_t u, std::vector<ParsedInput>& out) {
   AddKey(static_cast<KeyCode>(c), out);
 }
 
+KeyParser::State KeyParser::Holding(unsigned char byte) const {
+  switch (state_) {
+    case State::kEscape:
+      return byte == '[' ? State::kCsiEnter : byte == 'O' ? State::kSs3Enter : State::kOtherParam;
+    case State::kCsiEnter:
+      return byte == 'M' ? State::kX10Mouse : State::kCsiParam;
+    case State::kSs3Enter:
+      return State::kSs3Param;
+    default:
+      return state_;
+  }
+}
+
 void KeyParser::TakeInSequence(unsigned char byte, std::vector<ParsedInput>& out) {
-  std::string s = pending_ + static_cast<char>(byte);
-  bool x10Mouse = pending_.size() >= 3 && pending_.compare(0, 3, "\x1b[M") == 0;
-  if (!x10Mouse) {
-    // What the terminal description names comes first.
-    const Sequence* exact = Exact(s);
-    bool longer = Prefix(s);
-    if (exact && !longer) {
-      pending_.clear();
-      AddKey(exact->key, out);
-      return;
-    }
-    if (longer) {
-      pending_ = s;
-      return;
-    }
-  }
-  if (pending_.size() == 1) {
-    // Escape and one byte.
-    if (byte == '[' || byte == 'O') {
-      pending_ = s;
-      return;
-    }
-    pending_.clear();
-    if (byte == '0') {
-      AddKey(Key::F10, out);  // many terminal emulators keep F10 for their own menu
-    } else if (IsLetter(byte)) {
-      AddKey(AltKey(static_cast<char>(byte)), out);
-    } else {
-      AddKey(Key::Esc, out);
-      TakePlain(byte, out);  // another Escape starts anew
-    }
+  pending_ += static_cast<char>(byte);
+  if (state_ == State::kX10Mouse) {
+    TakeMouseByte(out);
     return;
   }
-  if (x10Mouse) {
-    // Button and position as three bytes, each 32 higher.
-    pending_ = s;
-    if (s.size() < 6) return;
-    pending_.clear();
-    AddMouse(static_cast<unsigned char>(s[3]) - 32, static_cast<unsigned char>(s[4]) - 32,
-             static_cast<unsigned char>(s[5]) - 32, out);
+  // What the terminal description names comes first.
+  const Sequence* exact = Exact(pending_);
+  bool longer = Prefix(pending_);
+  if (exact && !longer) {
+    Ground();
+    AddKey(exact->key, out);
     return;
   }
-  bool csi = pending_[1] == '[';
-  if (csi && pending_.size() == 2 && byte == 'M') {
-    pending_ = s;
+  if (longer) {
+    state_ = Holding(byte);
+    return;
+  }
+  if (state_ == State::kEscape)
+    TakeAfterEscape(byte, out);
+  else
+    TakeParamOrFinal(byte, out);
+}
+
+void KeyParser::TakeAfterEscape(unsigned char byte, std::vector<ParsedInput>& out) {
+  if (byte == '[' || byte == 'O') {
+    state_ = byte == '[' ? State::kCsiEnter : State::kSs3Enter;
+    return;
+  }
+  Ground();
+  if (byte == '0') {
+    AddKey(Key::F10, out);  // many terminal emulators keep F10 for their own menu
+  } else if (IsLetter(byte)) {
+    AddKey(AltKey(static_cast<char>(byte)), out);
+  } else {
+    AddKey(Key::Esc, out);
+    TakeGround(byte, out);  // another Escape starts anew
+  }
+}
+
+void KeyParser::TakeMouseByte(std::vector<ParsedInput>& out) {
+  // Button and position as three bytes, each 32 higher.
+  if (pending_.size() < 6) return;
+  std::string s;
+  s.swap(pending_);
+  Ground();
+  AddMouse(static_cast<unsigned char>(s[3]) - 32, static_cast<unsigned char>(s[4]) - 32,
+           static_cast<unsigned char>(s[5]) - 32, out);
+}
+
+void KeyParser::TakeParamOrFinal(unsigned char byte, std::vector<ParsedInput>& out) {
+  bool csi = state_ == State::kCsiEnter || state_ == State::kCsiParam;
+  if (state_ == State::kCsiEnter && byte == 'M') {
+    state_ = State::kX10Mouse;
     return;
   }
   if (byte >= 0x20 && byte <= 0x3F && (csi || byte >= 0x30)) {
     // Parameters and intermediates: more to come.
-    pending_ = s;
-    if (pending_.size() > kLongestSequence) pending_.clear();
+    if (state_ == State::kCsiEnter) state_ = State::kCsiParam;
+    if (state_ == State::kSs3Enter) state_ = State::kSs3Param;
+    if (pending_.size() > kLongestSequence) Ground();
     return;
   }
   if (byte >= 0x40 && byte <= 0x7E) {
-    pending_ = s;
     Finish(out);
     return;
   }
   // A byte that cannot stand in a sequence ends it; the byte is input of its own.
-  if (pending_ == "\x1bO") AddKey(AltKey('O'), out);
-  pending_.clear();
+  if (state_ == State::kSs3Enter) AddKey(AltKey('O'), out);
+  Ground();
   Take(byte, out);
 }
 
 void KeyParser::Finish(std::vector<ParsedInput>& out) {
+  bool ss3 = state_ == State::kSs3Enter || state_ == State::kSs3Param;
+  bool csi = state_ == State::kCsiEnter || state_ == State::kCsiParam;
   std::string s;
   s.swap(pending_);
+  Ground();
   char final = s.back();
   std::string_view params(s.data() + 2, s.size() - 3);
-  if (s[1] == '[' && !params.empty() && params[0] == '<') {
+  if (csi && !params.empty() && params[0] == '<') {
     // A mouse report: button;column;row, "M" pressed and "m" released.
     if (final != 'M') return;
     std::vector<int> n = Numbers(params.substr(1));
@@ -295,7 +332,7 @@ void KeyParser::Finish(std::vector<ParsedInput>& out) {
   std::size_t semicolon = params.find(';');
   std::string base;
   int modifiers = 0;
-  if (s[1] == 'O') {
+  if (ss3) {
     if (params.empty()) return;
     modifiers = Numbers(params)[0];
     base = std::string("\x1bO") + final;
@@ -314,16 +351,17 @@ void KeyParser::Finish(std::vector<ParsedInput>& out) {
 }
 
 void KeyParser::Settle(std::vector<ParsedInput>& out) {
+  State was = state_;
   std::string s;
   s.swap(pending_);
-  pendingAge_ = 0;
+  Ground();
   if (const Sequence* exact = Exact(s)) {
     AddKey(exact->key, out);
-  } else if (s.size() == 1) {
+  } else if (was == State::kEscape) {
     AddKey(Key::Esc, out);
-  } else if (s == "\x1bO") {
+  } else if (was == State::kSs3Enter) {
     AddKey(AltKey('O'), out);
-  } else if (s == "\x1b[") {
+  } else if (was == State::kCsiEnter) {
     AddKey(Key::Esc, out);
     AddKey('[', out);
   }

@@ -66,16 +66,39 @@ class KeyParser {
   void Reset();
 
  private:
+  // Where the parser stands between two bytes. Each byte moves it on by the
+  // rules of the state it finds; the bytes of a sequence are kept only to be
+  // matched against the known sequences and read for their parameters.
+  enum class State : std::uint8_t {
+    kGround,      // between keys
+    kUtf8,        // inside a UTF-8 character: continuation bytes to come
+    kEscape,      // an Escape alone: a key of its own, Alt, F10 or a sequence
+    kCsiEnter,    // Escape "[": a control sequence
+    kCsiParam,    // Escape "[" and parameters or intermediates
+    kX10Mouse,    // Escape "[M": button, column and row to come, a byte each
+    kSs3Enter,    // Escape "O": a keypad or function key
+    kSs3Param,    // Escape "O" and parameters (a modifier: "O5P")
+    kOtherParam,  // Escape and a byte only the terminal description names, and parameters
+  };
   struct Sequence {
     std::string bytes;
     KeyCode key;
   };
+  bool InSequence() const;
   void Take(unsigned char byte, std::vector<ParsedInput>& out);
-  void TakePlain(unsigned char byte, std::vector<ParsedInput>& out);
+  void TakeGround(unsigned char byte, std::vector<ParsedInput>& out);
+  void TakeUtf8(unsigned char byte, std::vector<ParsedInput>& out);
   void TakeInSequence(unsigned char byte, std::vector<ParsedInput>& out);
+  void TakeAfterEscape(unsigned char byte, std::vector<ParsedInput>& out);
+  void TakeMouseByte(std::vector<ParsedInput>& out);
+  void TakeParamOrFinal(unsigned char byte, std::vector<ParsedInput>& out);
+  // The state once `byte` is held as part of a known sequence still incomplete.
+  State Holding(unsigned char byte) const;
+  // Back to ground: nothing pending.
+  void Ground();
   // The pending Escape bytes after their delay ran out.
   void Settle(std::vector<ParsedInput>& out);
-  // Ends the pending sequence: its key, if any, goes out.
+  // Ends the pending sequence at its final byte: its key, if any, goes out.
   void Finish(std::vector<ParsedInput>& out);
   const Sequence* Exact(std::string_view bytes) const;
   bool Prefix(std::string_view bytes) const;  // of a longer known sequence
@@ -84,7 +107,8 @@ class KeyParser {
   std::vector<Sequence> sequences_;
   int delayMs_;
   bool utf8_;
-  std::string pending_;  // from an Escape: a sequence not yet complete
+  State state_ = State::kGround;
+  std::string pending_;  // the sequence's bytes from its Escape
   int pendingAge_ = 0;   // ms since the Escape came
   char32_t utfChar_ = 0;
   int utfLeft_ = 0;      // continuation bytes still to come

@@ -185,4 +185,11 @@ void ShowMenu(const Menu& menu, bool remove, int& topic, bool& escaped) {
   if (remove) RemoveBox();
 }
 
+int ChooseFromMenu(const Menu& menu, int first) {
+  int topic = first;
+  bool escaped = false;
+  ShowMenu(menu, true, topic, escaped);
+  return escaped ? 0 : topic;
+}
+
 }  // namespace nodapex

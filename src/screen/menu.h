@@ -11,9 +11,11 @@ namespace nodapex {
 constexpr int kSelectHotLetter = 4;
 constexpr int kSelectArrows = 0;
 
+// The defaults are the program's menus: hot letters, the menu frame, centred.
 struct Menu {
-  Text heading1, heading2;       // up to 42 characters each, shown whole; empty: none
-  std::vector<Text> topics;      // up to 40 characters each
+  Text heading1 = {};            // up to 42 characters each, shown whole; empty: none
+  Text heading2 = {};
+  std::vector<Text> topics = {};  // up to 40 characters each
   int topicsPerRow = 1;
   int selectionStyle = kSelectHotLetter;
   int boxStyle = 5;
@@ -31,5 +33,12 @@ struct Menu {
 // (Enter or a hot letter), or with `escaped` true after Escape (when it
 // counts) or the right mouse button. With `remove` the menu is taken off.
 void ShowMenu(const Menu& menu, bool remove, int& topic, bool& escaped);
+
+// The program's way with a menu: shown with topic `first` highlighted and
+// taken off after the choice. Returns the topic chosen, from 1, or 0 when the
+// menu ended without a choice (Escape, the right mouse button).
+//
+//   int topic = ChooseFromMenu({.heading1 = " Quit ? ", .topics = {" Yes ", " No "}}, 2);
+int ChooseFromMenu(const Menu& menu, int first);
 
 }  // namespace nodapex

@@ -38,7 +38,9 @@ struct SavedBox {
   Grid under;
 };
 
-struct ScreenState {
+// All the toolkit keeps: the screen's grid, the boxes open on it, the ten
+// save slots, the key hook and the terminal that shows the grid.
+struct ToolkitState {
   Grid grid;
   std::vector<SavedBox> boxes;
   std::optional<Grid> slots[10];
@@ -47,8 +49,8 @@ struct ScreenState {
   NullTerminal null;
 };
 
-ScreenState& S() {
-  static ScreenState state;
+ToolkitState& Toolkit() {
+  static ToolkitState state;
   return state;
 }
 
@@ -75,20 +77,20 @@ bool HasShadow(int style) { return style == kFrameMenu || style == kFrameShadow;
 
 }  // namespace
 
-Grid& TheScreen() { return S().grid; }
+Grid& TheScreen() { return Toolkit().grid; }
 
-void SetTerminal(Terminal* terminal) { S().terminal = terminal; }
-bool HaveTerminal() { return S().terminal != nullptr; }
-Terminal& CurrentTerminal() { return S().terminal ? *S().terminal : S().null; }
+void SetTerminal(Terminal* terminal) { Toolkit().terminal = terminal; }
+bool HaveTerminal() { return Toolkit().terminal != nullptr; }
+Terminal& CurrentTerminal() { return Toolkit().terminal ? *Toolkit().terminal : Toolkit().null; }
 
-void UpdateScreen() { CurrentTerminal().Show(S().grid); }
+void UpdateScreen() { CurrentTerminal().Show(Toolkit().grid); }
 
 void WriteAt(int col, int row, int fg, int bg, const Text& text) {
   std::uint8_t a = Attr(fg, bg);
   for (std::size_t i = 0; i < text.size(); ++i) {
     int c = col + static_cast<int>(i);
     if (c > kScreenCols) break;
-    S().grid.Put(c, row, text.at(i), a);
+    Toolkit().grid.Put(c, row, text.at(i), a);
   }
 }
 
@@ -101,7 +103,7 @@ void WriteCentred(int row, int fg, int bg, const Text& text) {
 void FillArea(int x1, int y1, int x2, int y2, int fg, int bg, char ch) {
   std::uint8_t a = Attr(fg, bg);
   for (int r = y1; r <= y2; ++r)
-    for (int c = x1; c <= x2; ++c) S().grid.Put(c, r, Ch(ch), a);
+    for (int c = x1; c <= x2; ++c) Toolkit().grid.Put(c, r, Ch(ch), a);
 }
 
 void ClearArea(int x1, int y1, int x2, int y2, int fg, int bg) {
@@ -112,11 +114,11 @@ void ColourArea(int x1, int y1, int x2, int y2, int fg, int bg) {
   std::uint8_t a = Attr(fg, bg);
   for (int r = y1; r <= y2; ++r)
     for (int c = x1; c <= x2; ++c)
-      if (Grid::Inside(c, r)) S().grid.At(c, r).attr = a;
+      if (Grid::Inside(c, r)) Toolkit().grid.At(c, r).attr = a;
 }
 
 void DrawFrame(int x1, int y1, int x2, int y2, int fg, int bg, int style) {
-  Grid& g = S().grid;
+  Grid& g = Toolkit().grid;
   std::uint8_t a = Attr(fg, bg);
   ClearArea(x1, y1, x2, y2, fg, bg);
   if (style != kFrameNone) {
@@ -145,66 +147,69 @@ void DrawFrame(int x1, int y1, int x2, int y2, int fg, int bg, int style) {
 void DrawRule(int x1, int x2, int row, int fg, int bg, int style) {
   FrameChars f = FrameFor(style);
   std::uint8_t a = Attr(fg, bg);
-  for (int c = x1 + 1; c < x2; ++c) S().grid.Put(c, row, 196, a);
-  S().grid.Put(x1, row, f.ruleL, a);
-  S().grid.Put(x2, row, f.ruleR, a);
+  for (int c = x1 + 1; c < x2; ++c) Toolkit().grid.Put(c, row, 196, a);
+  Toolkit().grid.Put(x1, row, f.ruleL, a);
+  Toolkit().grid.Put(x2, row, f.ruleR, a);
 }
 
 void DrawBox(int x1, int y1, int x2, int y2, int fg, int bg, int style) {
-  SavedBox saved{x1, y1, x2, y2, BoxRect{x1, y1, x2, y2}, S().grid};
+  SavedBox saved{x1, y1, x2, y2, BoxRect{x1, y1, x2, y2}, Toolkit().grid};
   if (HasShadow(style)) {
     saved.x1 = x1 - 1;
     saved.y2 = y2 + 1;
   }
-  S().boxes.push_back(saved);
+  Toolkit().boxes.push_back(saved);
   DrawFrame(x1, y1, x2, y2, fg, bg, style);
 }
 
 void RemoveBox() {
-  if (S().boxes.empty()) return;
-  SavedBox b = S().boxes.back();
-  S().boxes.pop_back();
+  if (Toolkit().boxes.empty()) return;
+  SavedBox b = Toolkit().boxes.back();
+  Toolkit().boxes.pop_back();
   for (int r = b.y1; r <= b.y2; ++r)
     for (int c = b.x1; c <= b.x2; ++c)
-      if (Grid::Inside(c, r)) S().grid.At(c, r) = b.under.At(c, r);
-  S().grid.cursor = b.under.cursor;
+      if (Grid::Inside(c, r)) Toolkit().grid.At(c, r) = b.under.At(c, r);
+  Toolkit().grid.cursor = b.under.cursor;
 }
 
-int OpenBoxes() { return static_cast<int>(S().boxes.size()); }
+int OpenBoxes() { return static_cast<int>(Toolkit().boxes.size()); }
 
-BoxRect TopBox() { return S().boxes.empty() ? BoxRect{} : S().boxes.back().drawn; }
+BoxRect TopBox() { return Toolkit().boxes.empty() ? BoxRect{} : Toolkit().boxes.back().drawn; }
 
 void GotoXY(int col, int row) {
-  S().grid.cursor.col = col;
-  S().grid.cursor.row = row;
+  Toolkit().grid.cursor.col = col;
+  Toolkit().grid.cursor.row = row;
 }
 
-void HideCursor() { S().grid.cursor.visible = false; }
+void HideCursor() { Toolkit().grid.cursor.visible = false; }
 
 void ShowCursor() {
-  S().grid.cursor.visible = true;
-  S().grid.cursor.shape = CursorShape::Underline;
+  Toolkit().grid.cursor.visible = true;
+  Toolkit().grid.cursor.shape = CursorShape::Underline;
 }
 
-void SetCursorShape(CursorShape shape) { S().grid.cursor.shape = shape; }
+void SetCursorShape(CursorShape shape) { Toolkit().grid.cursor.shape = shape; }
 
 void SaveScreen(int slot) {
-  if (slot >= 1 && slot <= 10) S().slots[slot - 1] = S().grid;
+  if (slot >= 1 && slot <= 10) Toolkit().slots[slot - 1] = Toolkit().grid;
 }
 
 void RestoreScreen(int slot) {
-  if (slot >= 1 && slot <= 10 && S().slots[slot - 1]) S().grid = *S().slots[slot - 1];
+  ToolkitState& t = Toolkit();
+  if (slot >= 1 && slot <= 10 && t.slots[slot - 1]) t.grid = *t.slots[slot - 1];
 }
 
 void DisposeScreen(int slot) {
-  if (slot >= 1 && slot <= 10) S().slots[slot - 1].reset();
+  if (slot >= 1 && slot <= 10) Toolkit().slots[slot - 1].reset();
 }
 
-bool SlotInUse(int slot) { return slot >= 1 && slot <= 10 && S().slots[slot - 1].has_value(); }
+bool SlotInUse(int slot) {
+  return slot >= 1 && slot <= 10 && Toolkit().slots[slot - 1].has_value();
+}
 
 void RestoreVideoMode() {
-  S().grid.Clear();
-  S().grid.cursor = Cursor{};
+  Toolkit().grid.Clear();
+  Toolkit().grid.cursor = Cursor{};
   CurrentTerminal().Restore();
 }
 
@@ -215,7 +220,7 @@ void Beep() {
 
 void FlushKeys() { CurrentTerminal().FlushInput(); }
 
-void SetKeyHook(KeyHookProc hook) { S().hook = hook; }
+void SetKeyHook(KeyHookProc hook) { Toolkit().hook = hook; }
 
 InputEvent ReadInputRaw(int timeoutMs) {
   UpdateScreen();
@@ -224,9 +229,9 @@ InputEvent ReadInputRaw(int timeoutMs) {
 
 InputEvent ReadInput(int timeoutMs) {
   InputEvent ev = ReadInputRaw(timeoutMs);
-  if (ev.kind == InputEvent::KeyPress && S().hook) {
+  if (ev.kind == InputEvent::KeyPress && Toolkit().hook) {
     KeyCode key = ev.key;
-    S().hook(key);
+    Toolkit().hook(key);
   }
   return ev;
 }
@@ -266,7 +271,7 @@ bool IsMonochrome() { return CurrentTerminal().Monochrome(); }
 int FirstShownRow() { return CurrentTerminal().FirstShownRow(); }
 
 void ResetScreenState() {
-  ScreenState& s = S();
+  ToolkitState& s = Toolkit();
   s.grid = Grid();
   s.boxes.clear();
   for (auto& slot : s.slots) slot.reset();

@@ -71,6 +71,10 @@ Text PadRight(const Text& s, int width, char pad);
 Text PadLeft(const Text& s, int width, char pad);
 Text LeftChars(const Text& s, int n);
 Text RightChars(const Text& s, int n);
+// `s` when it has at most `width` characters, else its end behind "...", in
+// `width` characters: a path shortened to fit a box keeps its file's name.
+// The bytes may be more than 255; the result never is.
+Text ShortenAtStart(std::string_view s, int width);
 Text Replicate(int n, char ch);
 Text IntToText(std::int32_t value);
 bool IsNumber(const Text& s);

@@ -1,5 +1,6 @@
 // The steps of a new application as a user takes them, shared by the
-// end-to-end tests that need the run to reach a later screen.
+// end-to-end tests that need the run to reach a later screen, and the
+// answers of the configuration mode.
 #pragma once
 
 #include <fstream>
@@ -62,6 +63,21 @@ inline bool AnswerTheQuestions(TerminalSession& s) {
 // From the mode menu to the summary of the application file.
 inline bool ApplyUpToTheSummary(TerminalSession& s) {
   return FillInTheForm(s) && AnswerTheQuestions(s) && s.WaitForText(7, "has been created in");
+}
+
+// Answers the configuration mode's four prompts: the phone style, then the
+// three texts ("" keeps the value offered).
+inline bool AnswerThePrompts(TerminalSession& s, const std::string& phone, const std::string& name,
+                             const std::string& ncNode, const std::string& newNode) {
+  if (!s.WaitForText(14, " Use Free Form Phone Number Format ? ")) return false;
+  s.SendKeys(phone);
+  if (!s.WaitForText(14, "Please enter your NetWork name ")) return false;
+  s.SendKeys(name + "\r");
+  if (!s.WaitForText(14, "Please enter the Default NC Node Number ")) return false;
+  s.SendKeys(ncNode + "\r");
+  if (!s.WaitForText(14, "Please enter the Default New App Node Number ")) return false;
+  s.SendKeys(newNode + "\r");
+  return true;
 }
 
 // Ends the run through the quit confirmation, from any screen that reads keys

@@ -1,5 +1,6 @@
-// "--help", "-h" and "--version" answer on standard output without a terminal
-// and without touching the current directory.
+// "--help", "-h" and "--version" answer on standard output, and a mistyped
+// option on standard error, without a terminal and without touching the
+// current directory.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -98,6 +99,29 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutATerminal) {
     EXPECT_LE(next - line, 79u) << help.out.substr(line, next - line);
   }
   EXPECT_EQ(RunWithoutTerminal(dir.path(), "--version").out, version);
+}
+
+// A first argument that begins with "-" and is no option the program knows
+// is refused before the terminal is looked at; every other one starts a run,
+// which here, without a terminal, ends at the terminal check.
+TEST(CommandLine, AMistypedOptionIsAUsageError) {
+  for (const char* option : {"--hlep", "-x", "-H", "--HELP", "--version=1", "-", "--", "-/C"}) {
+    TempDir dir(false);
+    Outcome r = RunWithoutTerminal(dir.path(), option);
+    EXPECT_EQ(r.exitCode, 64) << option;
+    EXPECT_EQ(r.out, "") << option;
+    EXPECT_EQ(r.err, std::string("nodapex: unknown option '") + option + "'\n" +
+                         "Usage: nodapex [/C]\n" +
+                         "Try 'nodapex --help' for more information.\n")
+        << option;
+    EXPECT_EQ(dir.List(), "") << option;
+  }
+  for (const char* argument : {"/C", "/c", "/hlep", "hlep", "x-"}) {
+    TempDir dir(false);
+    Outcome r = RunWithoutTerminal(dir.path(), argument);
+    EXPECT_EQ(r.exitCode, 1) << argument;
+    EXPECT_EQ(r.err.rfind("nodapex: needs a terminal", 0), 0u) << argument << ": " << r.err;
+  }
 }
 
 TEST(CommandLine, AFailedWriteOfTheAnswerIsReported) {

@@ -50,21 +50,6 @@ class Installed {
   std::string original = ReadBytes(NODAPEX_BINARY);
 };
 
-// Answers the four prompts: the phone style, then the three texts ("" keeps
-// the value offered).
-bool AnswerThePrompts(TerminalSession& s, const std::string& phone, const std::string& name,
-                      const std::string& ncNode, const std::string& newNode) {
-  if (!s.WaitForText(14, " Use Free Form Phone Number Format ? ")) return false;
-  s.SendKeys(phone);
-  if (!s.WaitForText(14, "Please enter your NetWork name ")) return false;
-  s.SendKeys(name + "\r");
-  if (!s.WaitForText(14, "Please enter the Default NC Node Number ")) return false;
-  s.SendKeys(ncNode + "\r");
-  if (!s.WaitForText(14, "Please enter the Default New App Node Number ")) return false;
-  s.SendKeys(newNode + "\r");
-  return true;
-}
-
 // The closing line, read from the terminal once the program has ended: the
 // row it starts on, or 0 (and a failure) when it is not there whole.
 int ClosingRow(const TerminalSession& s, const std::string& file) {

@@ -41,14 +41,7 @@ TEST(StrippedProgram, APatchedCopyShowsItsSettings) {
   {
     options.args = {"/c"};
     TerminalSession s(work + "/nodapex", options);
-    ASSERT_TRUE(s.WaitForText(14, " Use Free Form Phone Number Format ? "));
-    s.SendKeys("\r");
-    ASSERT_TRUE(s.WaitForText(14, "Please enter your NetWork name "));
-    s.SendKeys("Metro Net\r");
-    ASSERT_TRUE(s.WaitForText(14, "Please enter the Default NC Node Number "));
-    s.SendKeys("\r");
-    ASSERT_TRUE(s.WaitForText(14, "Please enter the Default New App Node Number "));
-    s.SendKeys("600\r");
+    ASSERT_TRUE(AnswerThePrompts(s, "\r", "Metro Net", "", "600"));
     EXPECT_EQ(s.WaitExit(), 0);
     EXPECT_TRUE(s.ScreenContains("Your update has been coded into nodapex !")) << s.Dump();
   }

@@ -13,6 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ValidateAddress(address);
   FUZZ_CHECK(address.size() == typed.size());
   FUZZ_CHECK(address.str().find_first_of(":/") == std::string::npos);
+  AddressParts parts = SplitAddress(typed);
+  FUZZ_CHECK(parts.valid == application.addressValid);
+  FUZZ_CHECK(parts.node == ExtractWords(address, 3, 1));
   if (application.addressValid) {
     FUZZ_CHECK(WordCount(address) >= 3);
     for (int word = 1; word <= 3; ++word) FUZZ_CHECK(IsNumber(ExtractWords(address, word, 1)));

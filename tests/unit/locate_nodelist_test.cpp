@@ -97,6 +97,47 @@ TEST_F(NodelistTest, AProblemShowsThePatternUntilAKey) {
   EXPECT_EQ(term.Remaining(), 1u);
 }
 
+// Row 14 beside the prompt's box (columns 15 to 64) as the screen has it
+// before the search: "▒" in 7 on 0.
+bool NothingBesideTheBox(const Grid& g) {
+  for (int col = 65; col <= 80; ++col)
+    if (g.At(col, 14).ch != 177 || g.At(col, 14).attr != Attr(7, 0)) return false;
+  return true;
+}
+
+// A long path typed gives up its start for "..." in the search's messages,
+// which stay inside the prompt's box and leave nothing beside it.
+TEST_F(NodelistTest, LongPathsStayInsideThePromptsBox) {
+  const std::string missing = "a_directory_that_is_not/there_either/NODELIST";
+  term.RecordShows(true);
+  term.Type(missing + "\r");
+  term.Add(Wait(1000));  // the problem's pause passes; the prompt comes again
+  EXPECT_THROW(AskNodelistLocation(), ScriptExhausted);
+  const std::string pattern = missing + ".*";
+  const Grid* problem = nullptr;
+  for (const Grid& g : term.ShownHistory())
+    if (!problem && g.Row(14).find("The was a Problem Finding") != std::string::npos) problem = &g;
+  ASSERT_NE(problem, nullptr);
+  EXPECT_EQ(problem->Row(14, 17, 64),
+            " The was a Problem Finding ..." + pattern.substr(pattern.size() - 17) + "│");
+  EXPECT_TRUE(NothingBesideTheBox(*problem));
+  EXPECT_TRUE(NothingBesideTheBox(term.Shown()));  // asked again
+  EXPECT_EQ(application.nodelistBase.str(), missing);
+
+  Fresh();
+  const std::string base = "a_rather_long_directory_name/and_one/NODELIST";
+  mkdir("a_rather_long_directory_name", 0755);
+  mkdir("a_rather_long_directory_name/and_one", 0755);
+  WriteFile(base + ".123", testing::kSmallNodelist);
+  term.Type(base + "\r");
+  AskNodelistLocation();
+  EXPECT_EQ(application.nodelistBase.str(), base + ".123");  // the record keeps it whole
+  const std::string found = base + ".123";
+  const Grid& g = term.Shown();
+  EXPECT_EQ(g.Row(14, 16, 64), "FOUND ..." + found.substr(found.size() - 39) + "│");
+  EXPECT_TRUE(NothingBesideTheBox(g));
+}
+
 TEST_F(NodelistTest, AskingAgainOffersTheTextTypedAndEscapeAtTheProblemAsksToQuit) {
   SetKeyHook(KeyHook);
   term.RecordShows(true);

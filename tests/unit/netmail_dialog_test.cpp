@@ -135,6 +135,8 @@ TEST_F(NetmailDialogTest, ARefusedDirectoryComesBackWithItsSeparator) {
   EXPECT_NE(term.Shown().Row(12).find("Enter path to your netmail Directory"), std::string::npos);
 }
 
+// Zone and net come from the NC's address as the check splits it, whichever
+// separators were typed, and each word stays as typed.
 TEST_F(NetmailDialogTest, NewApplicationDerivesItsOwnAddress) {
   struct Case {
     const char* nc;
@@ -142,9 +144,14 @@ TEST_F(NetmailDialogTest, NewApplicationDerivesItsOwnAddress) {
     int zone, net, node;  // as the message's origin
   } const cases[] = {
       {"1:482/0", "1:482/999", 1, 482, 999},
-      {"1/482/0", "1/999", 1, 999, 0},
+      {"2:250/7", "2:250/999", 2, 250, 999},
+      {"1/482/0", "1:482/999", 1, 482, 999},
+      {"1:482:0", "1:482/999", 1, 482, 999},
+      {"1::482//0", "1:482/999", 1, 482, 999},
+      {"01:$1E2/0 Home", "01:$1E2/999", 1, 0x1E2, 999},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.nc);
     Fresh();
     TempDir here;
     mkdir("netmail", 0755);
@@ -154,12 +161,12 @@ TEST_F(NetmailDialogTest, NewApplicationDerivesItsOwnAddress) {
     term.Add(Key::Enter);
     OfferNetmail();
     const NodeApplication& a = application;
-    EXPECT_EQ(a.sentTo, Text(c.nc));
-    EXPECT_EQ(a.sentVia, Text(c.sentVia));
-    EXPECT_EQ(messageHeader.origZone, c.zone) << c.nc;
-    EXPECT_EQ(messageHeader.origNet, c.net) << c.nc;
-    EXPECT_EQ(messageHeader.origNode, c.node) << c.nc;
-    EXPECT_EQ(ListDir("netmail"), "2.msg") << c.nc;
+    EXPECT_EQ(a.sentTo.str(), c.nc);
+    EXPECT_EQ(a.sentVia.str(), c.sentVia);
+    EXPECT_EQ(messageHeader.origZone, c.zone);
+    EXPECT_EQ(messageHeader.origNet, c.net);
+    EXPECT_EQ(messageHeader.origNode, c.node);
+    EXPECT_EQ(ListDir("netmail"), "2.msg");
     EXPECT_NE(term.Shown().Row(12).find(std::string("Via Node Number ") + c.sentVia),
               std::string::npos);
   }
@@ -204,6 +211,45 @@ TEST_F(UpdateDialogTest, TheNcPromptProposesTheNet) {
   EXPECT_EQ(term.Shown().Row(12, 11, 63), " Enter Your Network Coordinators's (NC) Node Number ─");
   EXPECT_EQ(term.Shown().Row(13, 11, 18), "2:250/0·");
   EXPECT_NE(term.Shown().Row(16).find(kNcHint), std::string::npos);
+}
+
+// Node 0 of the current address's net, whichever separators it was typed
+// with, each word as typed; taken as proposed, the message goes to the NC.
+TEST_F(UpdateDialogTest, TheNcProposalIsNodeZeroOfTheCurrentNet) {
+  struct Case {
+    const char* current;
+    const char* proposed;
+    int zone, net;  // the message's destination, node 0
+  } const cases[] = {
+      {"2:250/7", "2:250/0", 2, 250},   {"1:482/3", "1:482/0", 1, 482},
+      {"1:482:3", "1:482/0", 1, 482},   {"1/482/3", "1:482/0", 1, 482},
+      {"1::482//3", "1:482/0", 1, 482}, {"01:$1E2/3 Home", "01:$1E2/0", 1, 0x1E2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current);
+    Fresh();
+    TempDir here;
+    mkdir("netmail", 0755);
+    application.currentAddress = c.current;
+    term.Add('Y');
+    Answer("netmail");
+    term.Add({Key::Enter, Key::Enter});  // both proposals as they stand
+    OfferNetmail();
+    EXPECT_EQ(application.sentTo.str(), c.proposed);
+    EXPECT_EQ(application.sentVia.str(), c.current);
+    EXPECT_EQ(messageHeader.destZone, c.zone);
+    EXPECT_EQ(messageHeader.destNet, c.net);
+    EXPECT_EQ(messageHeader.destNode, 0);
+    EXPECT_EQ(ListDir("netmail"), "2.msg");
+  }
+  // Left without a choice, the mode menu gave no current address: nothing
+  // to propose.
+  Fresh();
+  application.currentAddress = "";
+  term.Add('Y');
+  Answer("netmail");
+  RunUntilTheScriptEnds();
+  EXPECT_EQ(term.Shown().Row(13, 11, 12), "··");
 }
 
 TEST_F(UpdateDialogTest, TheOwnPromptProposesTheCurrentAddress) {

@@ -16,6 +16,7 @@ namespace nodapex {
 namespace {
 
 using testing::AppTest;
+using testing::At7;
 using testing::ListDir;
 using testing::ReadFile;
 using testing::TempDir;
@@ -24,11 +25,6 @@ using testing::WriteFile;
 std::string RealCwd() {
   char buf[PATH_MAX];
   return getcwd(buf, sizeof buf) ? buf : "";
-}
-
-// The text at column 7 of a row of the closing box, as long as `like`.
-std::string At7(const Grid& g, int row, const std::string& like) {
-  return g.Row(row, 7, 6 + static_cast<int>(like.size()));
 }
 
 std::string Field(const std::string& message, std::size_t at, std::size_t room) {

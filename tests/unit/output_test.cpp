@@ -1,9 +1,9 @@
 #include "output/write_application_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app_fixture.h"
-#include "output/derive_file_base.h"
 #include "platform/dos.h"
 #include "temp_dir.h"
 
@@ -11,24 +11,11 @@ namespace nodapex {
 namespace {
 
 using testing::AppTest;
+using testing::At7;
 using testing::ListDir;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
-
-// The ASCII text at column 7 of a row of the summary.
-std::string At7(const Grid& g, int row, const std::string& like) {
-  return g.Row(row, 7, 6 + static_cast<int>(like.size()));
-}
-
-TEST(FileBase, SecondWordCutToEight) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"John Smith", "Smith"},      {"John Q Public", "Q"},    {"Ann Quillfeather", "Quillfea"},
-      {"Prince", "NewUser"},        {"", "NewUser"},           {"John Smith ", "Smith "},
-      {"John ../../etc", "_._.._et"}, {"John a/b", "a_b"},
-  };
-  for (auto [name, base] : cases) EXPECT_EQ(DeriveFileBase(name), Text(base)) << name;
-}
 
 class ApplicationFileTest : public AppTest {
  protected:
@@ -81,6 +68,23 @@ TEST_F(ApplicationFileTest, SummaryScreenNamesTheFileAsItIs) {
   EXPECT_EQ(g.At(76, 13).ch, 217);
   EXPECT_EQ(g.At(4, 14).ch, 219);    // its shadow
   EXPECT_EQ(g.At(1, 24).ch, 177);
+}
+
+// Inside the box the text has columns 7 to 75: a long directory gives up its
+// start for "...", and the line still ends with its ".".
+TEST_F(ApplicationFileTest, ALongDirectoryIsShortenedAtItsStartInsideTheBox) {
+  const std::string deep(40, 'd');
+  ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+  ASSERT_EQ(chdir(deep.c_str()), 0);
+  WriteApplicationFile();
+  const std::string dir = NativeName(CurrentDirectory());
+  ASSERT_GT(dir.size(), 31u);
+  const std::string lead = " A file Smith.App has been created in ";
+  const std::string row7 = lead + "..." + dir.substr(dir.size() - (69 - lead.size() - 4)) + ".";
+  const Grid& g = term.Shown();
+  EXPECT_EQ(g.Row(7, 7, 76), row7 + "│");
+  EXPECT_EQ(g.At(77, 7).ch, 177);
+  ASSERT_EQ(chdir(".."), 0);
 }
 
 // The netmail offer takes the summary down with RemoveBox: the summary box

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "entry/list_table.h"
 #include "screen_fixture.h"
 
 #include <vector>
@@ -32,14 +33,8 @@ class PickListTest : public testing::ScreenFixture {
   void Prepare() override {
     FillArea(1, 5, 80, 25, 7, 0, '\xB1');
   }
-  void ProgramSettings() {
-    ListSettings& s = PickListSettings();
-    s.topRow = 6;
-    s.rowsShown = 16;
-    s.escapeEnds = false;
-    s.spaceMarks = false;
-    s.hotLetterColour = 7;
-  }
+  // As the modem and mailer lists set them.
+  void ProgramSettings() { SetListSettings(); }
   int Pick(std::initializer_list<ScriptItem> script) {
     term.Add(script);
     return PickFromList(kModems, 80, 18);

@@ -4,11 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "program_state.h"
 #include "screen/screen.h"
 #include "scripted_terminal.h"
 
 namespace nodapex::testing {
+
+// The ASCII text at column 7 of `row`, as long as `like`: where the summary
+// of the application file and the closing box write their lines.
+inline std::string At7(const Grid& g, int row, const std::string& like) {
+  return g.Row(row, 7, 6 + static_cast<int>(like.size()));
+}
 
 class ScreenFixture : public ::testing::Test {
  protected:

@@ -103,6 +103,31 @@ TEST(Text, CentreAndPads) {
   EXPECT_EQ(RightChars("ab", 5), Text("ab"));
 }
 
+TEST(Text, ShortenAtStart) {
+  const std::string long300 = std::string(297, 'a') + "end";
+  const struct {
+    std::string text;
+    int width;
+    std::string shortened;
+  } cases[] = {
+      {"", 10, ""},
+      {"abc", 3, "abc"},
+      {"/home/sysop/fido", 16, "/home/sysop/fido"},
+      {"/home/sysop/fido", 14, ".../sysop/fido"},
+      {"/home/sysop/fido", 4, "...o"},
+      {"abcdef", 3, "def"},  // no room for the dots
+      {"abcdef", 0, ""},
+      {"abcdef", -1, ""},
+      {long300, 255, "..." + long300.substr(300 - 252)},  // more than 255 bytes given
+      {long300, 1000, "..." + long300.substr(300 - 252)},
+  };
+  for (const auto& c : cases) {
+    Text got = ShortenAtStart(c.text, c.width);
+    EXPECT_EQ(got.str(), c.shortened) << c.text.substr(0, 20) << " in " << c.width;
+    EXPECT_LE(got.length(), std::max(c.width, 0));
+  }
+}
+
 TEST(Text, Replicate) {
   EXPECT_EQ(Replicate(0, 'x'), Text(""));
   EXPECT_EQ(Replicate(3, 'x'), Text("xxx"));

@@ -37,6 +37,38 @@ TEST(ValidateAddress, ThreeNumberWordsMakeAnAddress) {
   application = NodeApplication{};
 }
 
+// The words as typed, kept for the addresses built from them, and their values.
+TEST(SplitAddress, WordsAsTypedAndTheirValues) {
+  struct Case {
+    const char* address;
+    bool valid;
+    const char *zone, *net, *node;
+    int zoneNumber, netNumber, nodeNumber;
+  } const cases[] = {
+      {"1:482/3", true, "1", "482", "3", 1, 482, 3},
+      {"1/482/0", true, "1", "482", "0", 1, 482, 0},
+      {"1:482:3", true, "1", "482", "3", 1, 482, 3},
+      {"01:$1E2/003 Home", true, "01", "$1E2", "003", 1, 0x1E2, 3},
+      {"1::482//3", true, "1", "482", "3", 1, 482, 3},
+      {"-1:70000/3", true, "-1", "70000", "3", -1, 4464, 3},  // the low 16 bits
+      {"1:482/3 ", false, "1", "482", "3 ", 1, 482, 0},
+      {"482/3", false, "482", "3", "", 482, 3, 0},
+      {"1:x/3", false, "1", "x", "3", 1, 0, 3},
+      {"", false, "", "", "", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    AddressParts p = SplitAddress(c.address);
+    EXPECT_EQ(p.valid, c.valid);
+    EXPECT_EQ(p.zone.str(), c.zone);
+    EXPECT_EQ(p.net.str(), c.net);
+    EXPECT_EQ(p.node.str(), c.node);
+    EXPECT_EQ(p.zoneNumber, c.zoneNumber);
+    EXPECT_EQ(p.netNumber, c.netNumber);
+    EXPECT_EQ(p.nodeNumber, c.nodeNumber);
+  }
+}
+
 TEST(ValidateAddress, NeverSetsTheFlag) {
   application.addressValid = false;
   Text address = "1:482/3";
