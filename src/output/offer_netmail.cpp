@@ -1,6 +1,7 @@
 #include "output/offer_netmail.h"
 
 #include "frame/reject_entry.h"
+#include "output/proposed_netmail_dir.h"
 #include "output/write_netmail_message.h"
 #include "platform/dos.h"
 #include "platform/paths.h"
@@ -14,9 +15,6 @@
 namespace nodapex {
 
 namespace {
-
-// Where Linux FidoNet setups keep their netmail (*.msg) area.
-const char* const kDefaultNetmailDir = "/var/spool/ftn/netmail/";
 
 // The first value a loop offers, given the field it edits.
 using ProposeProc = void (*)(Text& field);
@@ -116,7 +114,7 @@ void OfferNetmail() {
   ClearArea(1, 25, 80, 25, 0, 7);
   RemoveBox();  // the summary
 
-  application.netmailDir = kDefaultNetmailDir;
+  application.netmailDir = ProposedNetmailDir();
   AskUntilAccepted(kNetmailDirStep);
   AskUntilAccepted(kNcAddressStep);
   if (application.isUpdate)

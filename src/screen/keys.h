@@ -10,6 +10,12 @@ using KeyCode = std::uint16_t;
 
 namespace Key {
 constexpr KeyCode None = 0x0000;
+// Ctrl with a letter gives the letter's place in the alphabet.
+constexpr KeyCode CtrlA = 0x0001;
+constexpr KeyCode CtrlE = 0x0005;
+constexpr KeyCode CtrlK = 0x000B;
+constexpr KeyCode CtrlU = 0x0015;
+constexpr KeyCode CtrlW = 0x0017;
 constexpr KeyCode Backspace = 0x0008;
 constexpr KeyCode Tab = 0x0009;
 constexpr KeyCode Enter = 0x000D;

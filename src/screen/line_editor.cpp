@@ -57,14 +57,29 @@ void LineEditor::Clear() {
   pos_ = 0;
 }
 
+void LineEditor::EraseToEnd() { text_ = LeftChars(text_, pos_); }
+
+void LineEditor::EraseWordBefore() {
+  int from = pos_;
+  while (from > 0 && text_[from - 1] == ' ') --from;
+  while (from > 0 && text_[from - 1] != ' ') --from;
+  std::string s = text_.str();
+  s.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(pos_ - from));
+  text_ = s;
+  pos_ = from;
+}
+
 bool LineEditor::Edit(KeyCode key) {
   switch (key) {
     case Key::Left: Left(); return true;
     case Key::Right: Right(); return true;
-    case Key::Home: Home(); return true;
-    case Key::End: End(); return true;
+    case Key::Home: case Key::CtrlA: Home(); return true;
+    case Key::End: case Key::CtrlE: End(); return true;
     case Key::Backspace: Backspace(); return true;
     case Key::Del: Delete(); return true;
+    case Key::CtrlU: Clear(); return true;
+    case Key::CtrlK: EraseToEnd(); return true;
+    case Key::CtrlW: EraseWordBefore(); return true;
     default: return false;
   }
 }

@@ -32,7 +32,15 @@ class LineEditor {
   void Home() { pos_ = 0; }
   void End() { pos_ = text_.length(); }
   void Clear();
-  // Acts on Left, Right, Home, End, Backspace and Del; false for any other key.
+  // Erases from the position to the end, as Del held down would.
+  void EraseToEnd();
+  // Erases the blanks just before the position and then the other characters
+  // before them, as Backspace would one by one: a shell's Ctrl-W.
+  void EraseWordBefore();
+  // Acts on Left, Right, Home, End, Backspace and Del, and on the shell's line
+  // keys, each standing for a run of those: Ctrl-A Home, Ctrl-E End, Ctrl-U
+  // the whole text erased, Ctrl-K erased to the end, Ctrl-W the word before
+  // the position erased. False for any other key.
   bool Edit(KeyCode key);
 
   // The cursor's offset in the field: the position, or the last position when

@@ -55,6 +55,37 @@ TEST(NetmailE2e, AcceptedOfferStoresTheMessage) {
   EXPECT_EQ(s.WaitExit(), 0);
 }
 
+// crashmail's netmail area in the current directory is proposed, and the
+// line keys edit the prompt through the real terminal.
+TEST(NetmailE2e, TheTossersAreaIsProposedAndTheLineKeysEditIt) {
+  RunOptions withPrefs;
+  withPrefs.files = {{"crashmail.prefs", "NETMAIL \"NETMAIL\" 1:482/999 MSG \"netmail\"\n"}};
+  TerminalSession s(NODAPEX_BINARY, withPrefs);
+  ASSERT_EQ(mkdir((s.Dir() + "/netmail").c_str(), 0755), 0);
+  ASSERT_TRUE(ApplyUpToTheSummary(s));
+  ASSERT_TRUE(s.WaitForScreenText("Yep! Go ahead I suppose you know how."));
+  s.SendKeys("y");
+  ASSERT_TRUE(s.WaitForText(12, "Enter path to your netmail Directory"));
+  std::string empty;
+  for (int i = 0; i < 60; ++i) empty += "·";
+  ASSERT_TRUE(s.WaitForText(13, "│netmail/··"));
+  s.SendKeys("\x15");  // Ctrl-U
+  ASSERT_TRUE(s.WaitForText(13, "│" + empty + "│"));
+  s.SendKeys("nope zz\x17");  // Ctrl-W
+  ASSERT_TRUE(s.WaitForText(13, "│nope ··"));
+  s.SendKeys("\x01\x0b");  // Ctrl-A, Ctrl-K
+  ASSERT_TRUE(s.WaitForText(13, "│" + empty + "│"));
+  s.SendKeys("netmai\x01\x05l");  // Ctrl-A, Ctrl-E
+  ASSERT_TRUE(s.WaitForText(13, "│netmail··"));
+  s.SendKeys("\r");
+  ASSERT_TRUE(s.WaitForText(12, "Enter Your Network Coordinators's (NC) Node Number"));
+  s.SendKeys("1:482/0\r");
+  ASSERT_TRUE(s.WaitForText(11, " Message 2.msg has been Created in netmail/"));
+  s.SendKeys(" ");
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(ListDir(s.Dir() + "/netmail"), "2.msg");
+}
+
 TEST(NetmailE2e, DeclinedOfferStoresNothing) {
   TerminalSession s(NODAPEX_BINARY);
   ASSERT_EQ(mkdir((s.Dir() + "/netmail").c_str(), 0755), 0);

@@ -109,6 +109,10 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
   env["TERM"] = "xterm-256color";
   env["LANG"] = "C.UTF-8";
   env["LC_ALL"] = "C.UTF-8";
+  // No tosser configuration of the machine: the netmail directory proposed
+  // is the program's own unless a test gives one.
+  env["FIDOCONFIG"] = "/dev/null/fidoconfig";
+  env.erase("CMCONFIGFILE");
   for (const auto& [name, value] : options.env) env[name] = value;
   std::vector<std::string> envStrings;
   for (const auto& [name, value] : env) envStrings.push_back(name + "=" + value);

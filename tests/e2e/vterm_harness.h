@@ -34,7 +34,8 @@ struct RunOptions {
   std::string workDir;
   // Files put into a fresh directory before the program starts: name, bytes.
   std::vector<std::pair<std::string, std::string>> files;
-  // Set for the program, over TERM=xterm-256color, LANG=LC_ALL=C.UTF-8.
+  // Set for the program, over TERM=xterm-256color, LANG=LC_ALL=C.UTF-8 and a
+  // FIDOCONFIG naming no file (CMCONFIGFILE unset).
   std::vector<std::pair<std::string, std::string>> env;
   int cols = 80, rows = 25;
   // Start the program with hang-up, interrupt, terminate and window-size

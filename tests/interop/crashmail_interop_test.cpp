@@ -1,6 +1,7 @@
 // A real tosser takes what the writer stores: Debian's crashmail scans a
 // *.msg netmail area holding our message and exports it, with the
-// application file, to the NC.
+// application file, to the NC. The netmail directory is the one proposed
+// from the configuration crashmail itself reads.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "output/proposed_netmail_dir.h"
 #include "output/write_netmail_message.h"
 #include "program_state.h"
+#include "scoped_variable.h"
 #include "record/node_application.h"
 #include "screen/screen.h"
 #include "scripted_terminal.h"
@@ -76,15 +79,19 @@ struct ZoneCase {
   const char* outbound;  // the NC's zone's outbound, under the test directory
   const char* flowStem;  // net and node in hexadecimal
   int ncNet, ncNode;
+  // Where crashmail finds its configuration: the file CMCONFIGFILE names, or
+  // else crashmail.prefs in the current directory.
+  const char* prefsNamed;
 };
 
 const ZoneCase kCases[] = {
-    {"both in zone 1", false, "1:482/0", "1:482/999", nullptr, "", "outb", "01e20000", 482, 0},
+    {"both in zone 1", false, "1:482/0", "1:482/999", nullptr, "", "outb", "01e20000", 482, 0,
+     nullptr},
     {"NC in zone 2", false, "2:250/0", "2:250/999", "1:482/999",
      "\x01INTL 2:250/0.0 2:250/999.0\r\x01" "FMPT .0\r\x01" "TOPT .0", "outb.002", "00fa0000",
-     250, 0},
+     250, 0, "cm.prefs"},
     {"NC in zone 1, applicant in zone 3", true, "1:482/0", "3:633/7", "1:482/7",
-     "\x01INTL 1:482/0.0 3:633/7.0", "outb", "01e20000", 482, 0},
+     "\x01INTL 1:482/0.0 3:633/7.0", "outb", "01e20000", 482, 0, nullptr},
 };
 
 // The least crashmail needs to export netmail with a file attached: the
@@ -128,18 +135,21 @@ TEST(CrashmailInterop, ExportsTheMessageAndItsFileToTheNc) {
     testing::ResetProgramState();
     ScriptedTerminal term;
     SetTerminal(&term);
-    TempDir dir;
+    TempDir dir;  // the current directory
     const std::string& d = dir.path();
     for (const char* sub : {"netmail", "outb", "inb", "tmp", "pkt"}) mkdir((d + "/" + sub).c_str(), 0755);
     dir.Write("Smith.App", application_bytes);
-    dir.Write("crashmail.prefs", Prefs(d, c));
+    dir.Write(c.prefsNamed ? c.prefsNamed : "crashmail.prefs", Prefs(d, c));
+    testing::NoTosserConfiguration noOtherTosser;
+    if (c.prefsNamed) noOtherTosser.cmconfigfile.Set((dir / c.prefsNamed).c_str());
 
     NodeApplication& a = application;
     a.isUpdate = c.update;
     a.sysopName = "John Smith";
     a.bbsName = "Some BBS";
     a.currentNode = "7";
-    a.netmailDir = Text(d + "/netmail/");
+    a.netmailDir = ProposedNetmailDir();
+    ASSERT_EQ(a.netmailDir, Text(d + "/netmail/"));
     a.sentTo = c.ncTyped;
     a.ncAddress = Blanked(c.ncTyped);
     a.sentVia = c.ownTyped;
@@ -151,7 +161,7 @@ TEST(CrashmailInterop, ExportsTheMessageAndItsFileToTheNc) {
     ASSERT_GT(message.size(), 190u);
     EXPECT_EQ(message.substr(190, message.find("\r\n\x01PID") - 190), c.kludge);
 
-    ASSERT_EQ(RunCrashmail({"SETTINGS", d + "/crashmail.prefs", "SCAN"}, d + "/crashmail.out"), 0)
+    ASSERT_EQ(RunCrashmail({"SCAN"}, d + "/crashmail.out"), 0)
         << "crashmail (tools/deps.sh installs it):\n" << dir.Read("crashmail.out");
     std::string log = dir.Read("crashmail.log");
     EXPECT_NE(log.find("Routing file Smith.App"), std::string::npos) << log;

@@ -252,6 +252,67 @@ TEST_F(FormTest, EditingKeys) {
   EXPECT_EQ(a, Text("Yb"));
 }
 
+// The shell's line keys in a field, each against the run of specified keys it
+// stands for: the same text stored, the same screen, the same tones.
+TEST_F(FormTest, LineKeysActAsTheirRunOfKeys) {
+  struct Case {
+    const char* name;
+    std::vector<ScriptItem> keys, asKeys;
+    std::string result;
+  };
+  // Field 1 holds "ab cd", full; the form types in insert mode.
+  const Case cases[] = {
+      {"Ctrl-A is Home", {Key::Del, Key::CtrlA, Key::Del}, {Key::Del, Key::Home, Key::Del}, "b cd"},
+      {"Ctrl-E is End", {Key::Home, Key::Backspace, Key::CtrlE, Key::Backspace},
+       {Key::Home, Key::Backspace, Key::End, Key::Backspace}, "ab c"},
+      {"Ctrl-K erases to the end", {Key::Left, Key::Left, Key::CtrlK},
+       {Key::Left, Key::Left, Key::Del, Key::Del, Key::Del}, "ab"},
+      {"Ctrl-W erases the word before", {Key::CtrlW, 'x'}, {Key::Backspace, Key::Backspace, 'x'},
+       "ab x"},
+      {"Ctrl-U then typing", {Key::CtrlU, 'z'},
+       {Key::End, Key::Backspace, Key::Backspace, Key::Backspace, Key::Backspace, Key::Backspace, 'z'},
+       "z"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    struct Seen {
+      Text a;
+      std::string row;
+      int bells;
+    };
+    auto run = [&](const std::vector<ScriptItem>& keys) {
+      Fresh();
+      a = "ab cd";
+      Build();
+      for (const ScriptItem& key : keys) term.Add(key);
+      term.Add(Key::F10);
+      Run_Form(1);
+      EXPECT_TRUE(term.ScriptDone());
+      return Seen{a, g.Row(5, 9, 15), term.Bells()};
+    };
+    Seen line = run(k.keys), plain = run(k.asKeys);
+    EXPECT_EQ(line.a, Text(k.result));
+    EXPECT_EQ(plain.a, Text(k.result));
+    EXPECT_EQ(line.row, plain.row);
+    EXPECT_EQ(line.bells, plain.bells);
+  }
+}
+
+// Ctrl-U empties the text being edited only, as Backspaces would: the
+// variable keeps its value until the field is left, an emptied field cannot
+// be left, and filling a field still moves on by itself.
+TEST_F(FormTest, CtrlUKeepsTheFieldRules) {
+  Build();
+  Run({Key::CtrlU, Key::Enter, 'q', Key::Tab, Key::Tab, Key::CtrlU, 'n', 'y', Key::F10});
+  EXPECT_EQ(aAtKey.at(1), "abc");            // when the Enter came
+  EXPECT_EQ(atKey.at(1).Row(5, 10, 14), "·····");
+  EXPECT_EQ(term.Bells(), 1);                // the Enter in the emptied field
+  EXPECT_EQ(entries, (std::vector<int>{1, 2, 3, 1}));  // "NY" filled State
+  EXPECT_EQ(a, Text("q"));
+  EXPECT_EQ(b, Text("12"));
+  EXPECT_EQ(c, Text("NY"));
+}
+
 TEST_F(FormTest, KeyHookSeesF10BeforeTheFieldIsStored) {
   Build();
   Run({'d', Key::F10});

@@ -80,6 +80,8 @@ TEST_F(MenuTest, KeysMoveTheHighlightAndEnterChooses) {
       {{Key::End}, 6},
       {{Key::End, Key::Space}, 1},
       {{Key::End, Key::Home}, 1},
+      // The line keys of the prompts move nothing here.
+      {{Key::Right, Key::CtrlA, Key::CtrlE, Key::CtrlU, Key::CtrlK, Key::CtrlW}, 2},
   };
   for (const Case& c : cases) {
     Fresh();

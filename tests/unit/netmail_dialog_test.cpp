@@ -4,11 +4,15 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
 
 #include "app_fixture.h"
 #include "frame/key_hook.h"
 #include "record/message_header.h"
 #include "screen/prompt.h"
+#include "scoped_variable.h"
 #include "temp_dir.h"
 
 namespace nodapex {
@@ -45,6 +49,7 @@ class NetmailDialogTest : public AppTest {
   // Runs the offer until the script runs dry at a prompt.
   void RunUntilTheScriptEnds() { EXPECT_THROW(OfferNetmail(), ScriptExhausted); }
   TempDir dir;
+  testing::NoTosserConfiguration noTosser;
 };
 
 TEST_F(NetmailDialogTest, DeclinedOrLeftTheOfferWritesNothing) {
@@ -87,6 +92,40 @@ TEST_F(NetmailDialogTest, AcceptingTakesTheSummaryDownAndAsksForTheDirectory) {
   EXPECT_EQ(g.At(40, 16).attr, Attr(0, 7));
   EXPECT_EQ(g.At(1, 25).attr, Attr(0, 7));
   EXPECT_TRUE(g.cursor.visible);
+}
+
+// The tosser's own netmail area is proposed, and checked as a typed one is.
+TEST_F(NetmailDialogTest, TheTossersNetmailAreaIsProposed) {
+  const std::string netmail = dir.path() + "/netmail";
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    const char* variable;  // names the file, when not null
+    std::string proposal;
+    bool accepted;
+  } const cases[] = {
+      {"husky's", "config", "NetmailArea NetMail " + netmail + " -b msg\n", "FIDOCONFIG",
+       netmail + "/", true},
+      {"crashmail's, in the current directory", "Crashmail.prefs",
+       "NETMAIL \"NETMAIL\" 2:1/1 MSG \"netmail\"\n", nullptr, "netmail/", true},
+      {"one that is gone", "prefs", "NETMAIL \"NETMAIL\" 2:1/1 MSG \"" + netmail + "/old\"\n",
+       "CMCONFIGFILE", netmail + "/old/", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    testing::WriteFile(c.file, c.bytes);
+    std::optional<testing::ScopedVariable> named;
+    if (c.variable) named.emplace(c.variable, (dir.path() + "/" + c.file).c_str());
+    term.RecordShows(true);
+    term.Add({'Y', Key::Enter});
+    RunUntilTheScriptEnds();
+    EXPECT_TRUE(term.EverShowed(13, c.proposal + "·"));
+    EXPECT_EQ(term.EverShowed(13, "Directory Does Not Exist"), !c.accepted);
+    EXPECT_EQ(application.netmailDir, Text(c.proposal));
+    unlink(c.file);
+  }
 }
 
 TEST_F(NetmailDialogTest, DirectoryAnswers) {

@@ -121,6 +121,7 @@ TEST_F(PickListTest, KeysMoveAndEnterReturnsTheEntryFromOne) {
       {{'2', '2'}, 1},               // round past the end
       {{'q'}, 1},                    // no entry: stays
       {{Key::Space}, 1},             // no marks in the program's lists
+      {{Key::Down, Key::CtrlA, Key::CtrlE, Key::CtrlU, Key::CtrlK, Key::CtrlW}, 2},  // prompts' line keys
   };
   for (const Case& c : cases) {
     Fresh();

@@ -215,6 +215,73 @@ TEST_F(PromptTest, EditingKeys) {
   }
 }
 
+// The shell's line keys, each against the run of specified keys it stands
+// for: the same text, the same field on the screen, the cursor in the same
+// place, the same tones.
+TEST_F(PromptTest, LineKeysActAsTheirRunOfKeys) {
+  struct Case {
+    const char* name;
+    std::string start;
+    int width;
+    std::vector<ScriptItem> keys, asKeys;
+    std::string result;
+  };
+  using K = std::vector<ScriptItem>;
+  auto backspaces = [](int n) { return K(static_cast<std::size_t>(n), Key::Backspace); };
+  auto join = [](K a, const K& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {"Ctrl-A is Home", "abcd", 10, {Key::CtrlA, 'X'}, {Key::Home, 'X'}, "Xbcd"},
+      {"Ctrl-E is End", "abcd", 10, {Key::Home, Key::CtrlE, 'e'}, {Key::Home, Key::End, 'e'},
+       "abcde"},
+      {"Ctrl-U erases the text from anywhere", "/var/spool", 12, {Key::Left, Key::Left, Key::CtrlU, 'x'},
+       join(join({Key::Left, Key::Left, Key::End}, backspaces(10)), {'x'}), "x"},
+      {"Ctrl-U in a full field", "abcde", 5, {Key::CtrlU}, backspaces(5), ""},
+      {"Ctrl-K erases to the end", "abcdef", 10, {Key::Home, Key::Right, Key::Right, Key::CtrlK},
+       {Key::Home, Key::Right, Key::Right, Key::Del, Key::Del, Key::Del, Key::Del}, "ab"},
+      {"Ctrl-K at the end leaves the text", "abc", 10, {Key::CtrlK, 'd'}, {'d'}, "abcd"},
+      {"Ctrl-W takes the blanks, then the word", "ab cd  ", 10, {Key::CtrlW}, backspaces(4),
+       "ab "},
+      {"Ctrl-W inside a word takes what lies before the cursor", "abc def", 10,
+       {Key::Left, Key::CtrlW}, {Key::Left, Key::Backspace, Key::Backspace}, "abc f"},
+      {"Ctrl-W twice", "one two three", 20, {Key::CtrlW, Key::CtrlW}, backspaces(9), "one "},
+      {"Ctrl-W at the start leaves the text", "abc", 10, {Key::Home, Key::CtrlW, 'x'},
+       {Key::Home, 'x'}, "xbc"},
+      {"Ctrl-W in a full field takes the last word", "ab cd", 5, {Key::CtrlW}, backspaces(2),
+       "ab "},
+      {"Ctrl-W over blanks only", "   ", 10, {Key::CtrlW}, backspaces(3), ""},
+      {"Ctrl-W keeps other characters in the word", "C:/FD/MAIL", 12, {Key::CtrlW},
+       backspaces(10), ""},
+      {"other control keys type nothing", "ab", 10, {KeyCode{0x02}, KeyCode{0x18}, KeyCode{0x1F}, 'c'},
+       {'c'}, "abc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct Seen {
+      Text text;
+      std::string field;
+      int cursor, bells;
+    };
+    auto run = [&](const K& keys) {
+      Fresh();
+      for (const ScriptItem& k : keys) term.Add(k);
+      term.Add(Key::Enter);
+      Text text = c.start;
+      PromptString(1, 14, c.width, "", 1, text);
+      EXPECT_TRUE(term.ScriptDone());
+      return Seen{text, g.Row(14, 1, 2 + c.width), g.cursor.col, term.Bells()};
+    };
+    Seen line = run(c.keys), plain = run(c.asKeys);
+    EXPECT_EQ(line.text, Text(c.result));
+    EXPECT_EQ(plain.text, Text(c.result));
+    EXPECT_EQ(line.field, plain.field);
+    EXPECT_EQ(line.cursor, plain.cursor);
+    EXPECT_EQ(line.bells, plain.bells);
+  }
+}
+
 TEST_F(PromptTest, CursorShowsInTheField) {
   struct Case {
     std::string text;
@@ -247,6 +314,8 @@ TEST_F(PromptTest, EraseOnFirstKey) {
       {"a movement key first keeps it", {Key::Home, 'x'}, "xNodapex"},
       {"Backspace first edits it", {Key::Backspace, 'X'}, "NodapeX"},
       {"only the first character erases", {'a', Key::Home, 'b'}, "ba"},
+      {"Ctrl-A first keeps it, as Home", {Key::CtrlA, 'x'}, "xNodapex"},
+      {"Ctrl-W first edits it, as Backspace", {Key::CtrlW, 'X', 'y'}, "Xy"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -121,6 +121,7 @@ TEST_F(ViewerTest, KeysScrollTheBodyAndTheThumb) {
       {{Click(80, 10)}, 23, 15},                   // the track below the thumb: a page
       {{Key::End, Click(80, 10)}, 14, 10},         // above it
       {{Click(80, 3)}, 0, 3},                      // the thumb itself
+      {{Key::Down, Key::CtrlE, Key::CtrlA, Key::CtrlU, Key::CtrlK, Key::CtrlW}, 1, 3},  // prompts' line keys
   };
   for (const Case& c : cases) {
     Fresh();

@@ -1,0 +1,282 @@
+#include "output/fidoconfig_netmail_area.h"
+
+#include <map>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "output/config_words.h"
+
+namespace nodapex {
+
+namespace {
+
+constexpr int kMaxIncludeDepth = 8;
+
+// What is known of a condition, or of whether a line is read at all.
+enum class Known { No, Yes, Unsure };
+
+Known Not(Known k) {
+  return k == Known::Yes ? Known::No : k == Known::No ? Known::Yes : Known::Unsure;
+}
+
+// One if ... endif block: whether the branch now read is taken, and whether
+// some branch before it was.
+struct Block {
+  Known reading;
+  Known taken;
+  bool sawElse = false;
+};
+
+// Moves the block on to its next branch, whose condition is `c`.
+void NextBranch(Block& b, Known c) {
+  if (b.taken == Known::Yes) {
+    b.reading = Known::No;
+  } else if (b.taken == Known::No) {
+    b.reading = b.taken = c;
+  } else {
+    // Taken only if no branch before was, which nobody knows.
+    b.reading = c == Known::No ? Known::No : Known::Unsure;
+    b.taken = c == Known::Yes ? Known::Yes : Known::Unsure;
+  }
+}
+
+// Whether the lines inside all the open blocks are read.
+Known Reading(const std::vector<Block>& blocks) {
+  Known r = Known::Yes;
+  for (const Block& b : blocks) {
+    if (b.reading == Known::No) return Known::No;
+    if (b.reading == Known::Unsure) r = Known::Unsure;
+  }
+  return r;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view Unquote(std::string_view s) {
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+  return s;
+}
+
+// The line up to its comment: `ch` at its start or after a blank.
+std::string_view StripComment(std::string_view s, char ch) {
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (s[i] == ch && (i == 0 || IsBlank(s[i - 1]))) return s.substr(0, i);
+  return s;
+}
+
+// Splits a statement into its keyword and the rest, both trimmed.
+void SplitKeyword(std::string_view s, std::string_view& keyword, std::string_view& rest) {
+  s = Trim(s);
+  std::size_t end = 0;
+  while (end < s.size() && !IsBlank(s[end])) ++end;
+  keyword = s.substr(0, end);
+  rest = Trim(s.substr(end));
+}
+
+class FidoconfigReader {
+ public:
+  FidoconfigReader(const ConfigFileReader& read, const EnvironmentLookup& environment)
+      : read_(read), environment_(environment) {}
+
+  std::optional<std::string> Read(const std::string& bytes, const std::string& path) {
+    opened_.insert(path);
+    ReadFile(bytes, path, 0);
+    return found_;
+  }
+
+ private:
+  // Reads one file, `depth` includes deep. False when it is malformed, and
+  // then what it set is undone.
+  bool ReadFile(const std::string& bytes, const std::string& path, int depth) {
+    if (bytes.find('\0') != std::string::npos) return false;
+    auto setBefore = set_;
+    char commentBefore = comment_;
+    std::vector<Block> blocks;
+    bool wellFormed = true;
+    std::string_view rest = bytes;
+    while (!rest.empty() && wellFormed) {
+      std::size_t end = rest.find_first_of("\r\n");
+      std::string_view line = rest.substr(0, end);
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+      wellFormed = Statement(line, blocks, path, depth);
+      if (found_) return true;
+    }
+    if (wellFormed && blocks.empty()) return true;
+    set_ = std::move(setBefore);
+    comment_ = commentBefore;
+    return false;
+  }
+
+  // Acts on one line; false when it breaks the blocks' structure.
+  bool Statement(std::string_view line, std::vector<Block>& blocks, const std::string& path,
+                 int depth) {
+    std::string_view keyword, rest;
+    // commentChar is read before comments are: its character may be the
+    // comment character itself.
+    SplitKeyword(line, keyword, rest);
+    if (SameWord(keyword, "commentChar")) {
+      if (Reading(blocks) == Known::Yes && !rest.empty()) comment_ = rest.front();
+      return true;
+    }
+    SplitKeyword(StripComment(Trim(line), comment_), keyword, rest);
+    if (keyword.empty()) return true;
+
+    if (SameWord(keyword, "if") || SameWord(keyword, "ifdef") || SameWord(keyword, "ifndef")) {
+      Known c = Condition(keyword, rest);
+      blocks.push_back(Block{c, c});
+      return true;
+    }
+    if (SameWord(keyword, "elseif") || SameWord(keyword, "elif")) {
+      if (blocks.empty() || blocks.back().sawElse) return false;
+      NextBranch(blocks.back(), Condition("if", rest));
+      return true;
+    }
+    if (SameWord(keyword, "else")) {
+      if (blocks.empty() || blocks.back().sawElse) return false;
+      NextBranch(blocks.back(), Known::Yes);
+      blocks.back().sawElse = true;
+      return true;
+    }
+    if (SameWord(keyword, "endif")) {
+      if (blocks.empty()) return false;
+      blocks.pop_back();
+      return true;
+    }
+
+    Known reading = Reading(blocks);
+    if (reading == Known::No) return true;
+    if (SameWord(keyword, "set")) {
+      Set(rest, reading);
+      return true;
+    }
+    if (reading == Known::Unsure) return true;
+    if (SameWord(keyword, "include"))
+      Include(rest, path, depth);
+    else if (SameWord(keyword, "NetmailArea") || SameWord(keyword, "NetArea"))
+      Area(rest);
+    return true;
+  }
+
+  // The value of variable `name`: set earlier, else from the environment;
+  // nothing when it has none or it is not known.
+  std::optional<std::string> Value(const std::string& name) const {
+    auto it = set_.find(name);
+    if (it != set_.end()) return it->second;
+    return environment_(name);
+  }
+
+  Known Defined(const std::string& name) const {
+    auto it = set_.find(name);
+    if (it != set_.end()) return it->second ? Known::Yes : Known::Unsure;
+    return environment_(name) ? Known::Yes : Known::No;
+  }
+
+  // `s` with each "[NAME]" replaced by its value; nothing when a value is not
+  // known or `s` would run a command.
+  std::optional<std::string> Expand(std::string_view s) const {
+    if (s.find('`') != std::string_view::npos) return std::nullopt;
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      std::size_t close = s[i] == '[' ? s.find(']', i + 1) : std::string_view::npos;
+      if (close == std::string_view::npos || close == i + 1) {
+        out += s[i];
+        continue;
+      }
+      std::optional<std::string> value = Value(std::string(s.substr(i + 1, close - i - 1)));
+      if (!value) return std::nullopt;
+      out += *value;
+      i = close;
+    }
+    return out;
+  }
+
+  // The condition of an if, ifdef or ifndef statement.
+  Known Condition(std::string_view keyword, std::string_view rest) const {
+    if (!SameWord(keyword, "if")) {
+      std::vector<std::string> words = ConfigWords(rest);
+      if (words.empty()) return Known::Unsure;
+      Known defined = Defined(words.front());
+      return SameWord(keyword, "ifdef") ? defined : Not(defined);
+    }
+    std::size_t equal = rest.find("=="), unequal = rest.find("!=");
+    std::size_t at = equal < unequal ? equal : unequal;
+    if (at == std::string_view::npos) return Known::Unsure;
+    std::optional<std::string> left = Expand(Unquote(Trim(rest.substr(0, at))));
+    std::optional<std::string> right = Expand(Unquote(Trim(rest.substr(at + 2))));
+    if (!left || !right) return Known::Unsure;
+    Known same;
+    if (*left == *right)
+      same = Known::Yes;
+    else if (SameWord(*left, *right))
+      same = Known::Unsure;  // whether the case counts is husky's to say
+    else
+      same = Known::No;
+    return at == equal ? same : Not(same);
+  }
+
+  // "set NAME=value". A value set where the branch cannot be decided, or made
+  // of unknown values, is not known from here on.
+  void Set(std::string_view rest, Known reading) {
+    std::size_t eq = rest.find('=');
+    if (eq == std::string_view::npos) return;
+    std::string name(Trim(rest.substr(0, eq)));
+    if (name.empty()) return;
+    if (reading == Known::Unsure)
+      set_[name] = std::nullopt;
+    else
+      set_[name] = Expand(Unquote(Trim(rest.substr(eq + 1))));
+  }
+
+  void Include(std::string_view rest, const std::string& path, int depth) {
+    std::optional<std::string> expanded = Expand(rest);
+    if (!expanded || depth >= kMaxIncludeDepth) return;
+    std::vector<std::string> words = ConfigWords(*expanded);
+    if (words.empty() || words.front().empty()) return;
+    std::string file = words.front();
+    std::size_t slash = path.rfind('/');
+    if (file.front() != '/' && slash != std::string::npos) file = path.substr(0, slash + 1) + file;
+    if (!opened_.insert(file).second) return;
+    std::optional<std::string> bytes = read_(file);
+    if (bytes) ReadFile(*bytes, file, depth + 1);
+  }
+
+  void Area(std::string_view rest) {
+    std::optional<std::string> expanded = Expand(rest);
+    if (!expanded) return;
+    std::vector<std::string> words = ConfigWords(*expanded);
+    if (words.size() < 2) return;
+    const std::string& dir = words[1];
+    if (dir.empty() || dir.front() == '-' || SameWord(dir, "passthrough")) return;
+    std::string base = "msg";  // husky's base when none is given
+    for (std::size_t i = 2; i + 1 < words.size(); ++i)
+      if (SameWord(words[i], "-b")) base = words[i + 1];
+    if (SameWord(base, "msg")) found_ = dir;
+  }
+
+  const ConfigFileReader& read_;
+  const EnvironmentLookup& environment_;
+  // The names set so far, each with its value, or nothing when the value is
+  // not known.
+  std::map<std::string, std::optional<std::string>> set_;
+  char comment_ = '#';
+  std::set<std::string> opened_;
+  std::optional<std::string> found_;
+};
+
+}  // namespace
+
+std::optional<std::string> FidoconfigNetmailPath(const std::string& bytes, const std::string& path,
+                                                 const ConfigFileReader& read,
+                                                 const EnvironmentLookup& environment) {
+  FidoconfigReader reader(read, environment);
+  return reader.Read(bytes, path);
+}
+
+}  // namespace nodapex

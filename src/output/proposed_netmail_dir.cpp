@@ -1,0 +1,91 @@
+#include "output/proposed_netmail_dir.h"
+
+#include <optional>
+
+#include "output/crashmail_netmail_area.h"
+#include "platform/dos.h"
+#include "platform/native_files.h"
+#include "platform/read_small_file.h"
+
+namespace nodapex {
+
+namespace {
+
+// Where Linux FidoNet setups keep their netmail (*.msg) area.
+const char* const kDefaultNetmailDir = "/var/spool/ftn/netmail/";
+
+// Larger files are no configuration of these tossers.
+constexpr std::size_t kMostConfigBytes = 1 << 20;
+
+// husky's own places for its configuration, after $FIDOCONFIG.
+const char* const kFidoconfigPlaces[] = {"/etc/ftn/config", "/etc/fido/config",
+                                         "/usr/local/etc/fido/config"};
+
+// The file named by the environment variable `variable`, when it is set.
+std::optional<std::string> NamedFile(const TosserConfigAccess& access, const char* variable) {
+  std::optional<std::string> named = access.environment(variable);
+  if (named && named->empty()) return std::nullopt;
+  return named;
+}
+
+// `dir` with one "/" at its end, as a program text; nothing when a text
+// cannot hold it as it stands.
+std::optional<Text> AsProposal(std::string dir) {
+  while (!dir.empty() && dir.back() == '/') dir.pop_back();
+  dir += '/';
+  Text text = TextFromNative(dir);
+  if (NativeName(text) != dir) return std::nullopt;
+  return text;
+}
+
+// The netmail area that `area` finds in the first of `files` that can be
+// read, as a proposal.
+using AreaFinder = std::function<std::optional<std::string>(const std::string& bytes,
+                                                            const std::string& path)>;
+std::optional<Text> ProposalFrom(const TosserConfigAccess& access,
+                                 const std::vector<std::string>& files, const AreaFinder& area) {
+  for (const std::string& file : files) {
+    std::optional<std::string> bytes = access.read(file);
+    if (!bytes) continue;
+    std::optional<std::string> dir = area(*bytes, file);
+    return dir ? AsProposal(*dir) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Text ProposedNetmailDir(const TosserConfigAccess& access) {
+  std::vector<std::string> husky(std::begin(kFidoconfigPlaces), std::end(kFidoconfigPlaces));
+  if (std::optional<std::string> named = NamedFile(access, "FIDOCONFIG")) husky = {*named};
+  auto fidoconfig = [&](const std::string& bytes, const std::string& path) {
+    return FidoconfigNetmailPath(bytes, path, access.read, access.environment);
+  };
+  if (std::optional<Text> proposal = ProposalFrom(access, husky, fidoconfig)) return *proposal;
+
+  // crashmail's own default is crashmail.prefs in the directory it runs in.
+  std::optional<std::string> named = NamedFile(access, "CMCONFIGFILE");
+  std::vector<std::string> crashmail =
+      named ? std::vector<std::string>{*named} : access.inCurrentDirectory("crashmail.prefs");
+  auto prefs = [](const std::string& bytes, const std::string&) { return CrashmailNetmailPath(bytes); };
+  if (std::optional<Text> proposal = ProposalFrom(access, crashmail, prefs)) return *proposal;
+  return kDefaultNetmailDir;
+}
+
+Text ProposedNetmailDir() {
+  TosserConfigAccess access;
+  access.read = [](const std::string& path) -> std::optional<std::string> {
+    std::string bytes;
+    if (!ReadSmallFile(path, kMostConfigBytes, bytes)) return std::nullopt;
+    return bytes;
+  };
+  access.environment = [](const std::string& name) -> std::optional<std::string> {
+    std::string value = NativeEnvironment(name);
+    if (value.empty()) return std::nullopt;
+    return value;
+  };
+  access.inCurrentDirectory = [](const std::string& name) { return EntriesNamed("", name); };
+  return ProposedNetmailDir(access);
+}
+
+}  // namespace nodapex

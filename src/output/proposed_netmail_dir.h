@@ -1,0 +1,35 @@
+// The netmail directory the netmail dialog proposes: the one the sysop's
+// tosser already uses.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "output/fidoconfig_netmail_area.h"
+#include "text/text.h"
+
+namespace nodapex {
+
+// How the tossers' configuration files are reached.
+struct TosserConfigAccess {
+  ConfigFileReader read;
+  EnvironmentLookup environment;
+  // The entries of the current directory named `name` in any case, the exact
+  // spelling first.
+  std::function<std::vector<std::string>(const std::string& name)> inCurrentDirectory;
+};
+
+// The directory of the sysop's *.msg netmail area, with one "/" at its end:
+// husky's, from the fidoconfig named by FIDOCONFIG or else the first of
+// /etc/ftn/config, /etc/fido/config and /usr/local/etc/fido/config that can
+// be read; else crashmail's, from the file named by CMCONFIGFILE or else
+// crashmail.prefs (in any case) in the current directory; else
+// /var/spool/ftn/netmail/. A path that a program text cannot hold as it
+// stands is passed over.
+Text ProposedNetmailDir(const TosserConfigAccess& access);
+
+// The same, from the files and the environment of this system.
+Text ProposedNetmailDir();
+
+}  // namespace nodapex
