@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos.h"
 #include "platform/files.h"
 #include "platform/signals.h"
 #include "temp_dir.h"
@@ -39,6 +40,23 @@ TEST(CheckForSignal, EndsTheProgramBetweenBlocksOfWork) {
       },
       ::testing::ExitedWithCode(128 + SIGTERM), "^the block of work goes on\nterminal restored\n$");
   EXPECT_EQ(ListDir("."), "");
+}
+
+// A signal that came while long work was under way ends the program before
+// the work is done.
+TEST(CheckForSignal, LongWorkLooksBetweenBlocks) {
+  TempDir dir;
+  for (int i = 0; i < 3000; ++i) testing::WriteFile(std::to_string(i) + ".msg", "");
+  EXPECT_EXIT(
+      {
+        SetTerminalRestorer(SayRestored);
+        InstallSignalHandlers();
+        raise(SIGTERM);
+        SearchRec rec;
+        FindFirst("*.MSG", faAnyFile, rec);
+        Say("the search ended\n");
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM), "^terminal restored\n$");
 }
 
 }  // namespace
