@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/dos.h"
 #include "platform/files.h"
 #include "platform/signals.h"
+#include "screen/viewer.h"
 #include "temp_dir.h"
 
 namespace nodapex {
@@ -47,16 +51,31 @@ TEST(CheckForSignal, EndsTheProgramBetweenBlocksOfWork) {
 TEST(CheckForSignal, LongWorkLooksBetweenBlocks) {
   TempDir dir;
   for (int i = 0; i < 3000; ++i) testing::WriteFile(std::to_string(i) + ".msg", "");
-  EXPECT_EXIT(
-      {
-        SetTerminalRestorer(SayRestored);
-        InstallSignalHandlers();
-        raise(SIGTERM);
-        SearchRec rec;
-        FindFirst("*.MSG", faAnyFile, rec);
-        Say("the search ended\n");
-      },
-      ::testing::ExitedWithCode(128 + SIGTERM), "^terminal restored\n$");
+  std::string intro;
+  for (int i = 0; i < 20000; ++i) intro += "Welcome to the net, and mind the nodelist.\r\n";
+  testing::WriteFile("Intro.txt", intro);
+  struct Case {
+    const char* name;
+    std::function<void()> work;
+  } const cases[] = {
+      {"a directory search", [] {
+         SearchRec rec;
+         FindFirst("*.MSG", faAnyFile, rec);
+       }},
+      {"the viewer's loading", [] { TextViewer().Load("Intro.txt"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          SetTerminalRestorer(SayRestored);
+          InstallSignalHandlers();
+          raise(SIGTERM);
+          c.work();
+          Say("the work was done\n");
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "^terminal restored\n$");
+  }
 }
 
 }  // namespace
