@@ -118,7 +118,9 @@ Shown PlainLoad(const std::string& bytes, const ViewerLimits& limits, bool atEnd
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The limits, how the reads are cut, which read fails, then the file.
+  // The limits, how the reads are cut, which read fails, whether the file
+  // starts with letters up to a few bytes before where a long line is cut
+  // (so that a short input reaches there), then the rest of the file.
   fuzz::FuzzInput input(data, size);
   ViewerLimits limits;
   if (std::uint8_t b = input.Byte()) limits.bytes = b * 16u;
@@ -126,7 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::size_t kPieces[] = {0, 1, 2, 3, 7, 16, 64, 255, 1019, 1020, 1021, 1024, 4095, 4096, 65536, 0};
   std::size_t piece = kPieces[input.Byte() & 15];
   int failingRead = input.Byte() % 16;  // 0: none fails
-  std::string file = input.Rest();
+  std::uint8_t pad = input.Byte();
+  std::string file(pad == 0 ? 0 : kJudged - pad % 16, 'z');
+  file += input.Rest();
 
   TextViewer viewer;
   bool whole;
