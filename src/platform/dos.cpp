@@ -8,6 +8,7 @@
 #include <climits>
 #include <ctime>
 
+#include "platform/signals.h"
 #include "text/cp437.h"
 
 extern char** environ;
@@ -23,41 +24,6 @@ Text TextFromNative(const std::string& name) {
 }
 
 static bool SameIgnoringCase(const Text& a, const Text& b) { return Upper(a) == Upper(b); }
-
-// Matches from pattern position p and name position n; "*" takes any run,
-// "?" one character, or none at the end of the name or its extension.
-static bool MatchFrom(const Text& pat, std::size_t p, const Text& name, std::size_t n) {
-  while (p < pat.size()) {
-    char c = pat[p];
-    if (c == '*') {
-      while (p < pat.size() && pat[p] == '*') ++p;
-      if (p == pat.size()) return true;
-      for (std::size_t k = n; k <= name.size(); ++k)
-        if (MatchFrom(pat, p, name, k)) return true;
-      return false;
-    }
-    if (c == '?' && (n >= name.size() || name[n] == '.')) {
-      ++p;
-      continue;
-    }
-    if (n >= name.size()) return false;
-    if (c != '?' && UpperChar(static_cast<std::uint8_t>(c)) != UpperChar(name.at(n))) return false;
-    ++p;
-    ++n;
-  }
-  return n == name.size();
-}
-
-bool WildcardMatch(const Text& pattern, const Text& name) {
-  if (MatchFrom(pattern, 0, name, 0)) return true;
-  // DOS matched "NAME.*" (or "NAME.???") against a name without extension.
-  const std::string& p = pattern.str();
-  std::size_t dot = p.rfind('.');
-  if (dot == std::string::npos || dot + 1 == p.size() || name.str().find('.') != std::string::npos)
-    return false;
-  if (p.find_first_not_of("*?", dot + 1) != std::string::npos) return false;
-  return MatchFrom(Text(p.substr(0, dot)), 0, name, 0);
-}
 
 std::string ResolveName(const Text& name) {
   std::string path = NativeName(name);
@@ -132,7 +98,9 @@ int FindFirst(const Text& pattern, std::uint8_t attrMask, SearchRec& rec) {
   std::string dir = ResolveName(dirText);
   DIR* d = opendir(dir.c_str());
   if (!d) return errno == ENOENT || errno == ENOTDIR ? dosPathNotFound : dosAccessDenied;
+  unsigned seen = 0;
   while (dirent* e = readdir(d)) {
+    if (++seen % 1024 == 0) CheckForSignal();  // a stop signal is heard in a huge directory
     std::string entry = e->d_name;
     if (entry == "." || entry == "..") continue;
     Text entryText = TextFromNative(entry);

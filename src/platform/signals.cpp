@@ -16,8 +16,19 @@ namespace nodapex {
 
 namespace {
 
-const int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM};
-const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
+// Every signal whose default would end the program: the stop signals end it
+// as terminate does, the crash signals leave as they came.
+const int kStopSignals[] = {
+    SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+    SIGXCPU, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS};
 
 int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t signalCame = 0;   // something below is set
@@ -116,6 +127,9 @@ void InstallSignalHandlers() {
   for (int sig : kStopSignals) Handle(sig, OnStopSignal, SA_RESTART);
   for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) Handle(sig, OnJobSignal, SA_RESTART);
   for (int sig : kCrashSignals) Handle(sig, OnCrash, SA_RESETHAND | SA_NODEFER);
+  // A write past the file size limit then fails with EFBIG, a write fault,
+  // instead of killing the program with its terminal raw.
+  Handle(SIGXFSZ, SIG_IGN, 0);
   // A blocked signal stays blocked across exec, and some job runners and
   // wrappers start their children so; the program relies on these.
   sigset_t wanted;

@@ -12,14 +12,17 @@
 
 namespace nodapex {
 
-// Hang-up, interrupt, terminate, quit (Ctrl-\), a broken pipe, SIGUSR1 and
-// SIGALRM restore the terminal, remove unfinished output files and end the
-// program with 128 + the signal number. Ctrl-Z gives the terminal back while
-// the program is stopped; continuing it (after Ctrl-Z or SIGSTOP) takes the
-// terminal again and draws the whole screen. A crash (SIGSEGV, SIGBUS, SIGFPE,
-// SIGABRT) puts the terminal back as far as that is safe and lets the signal
-// end the program as it would have, core dump included. All of these are
-// unblocked if the program was started with them blocked.
+// Hang-up, interrupt, terminate, quit (Ctrl-\), a broken pipe, SIGUSR1,
+// SIGUSR2, the timers' SIGALRM, SIGVTALRM and SIGPROF, the CPU limit's
+// SIGXCPU, SIGIO (SIGPOLL), SIGPWR and SIGSTKFLT restore the terminal, remove
+// unfinished output files and end the program with 128 + the signal number.
+// Ctrl-Z gives the terminal back while the program is stopped; continuing it
+// (after Ctrl-Z or SIGSTOP) takes the terminal again and draws the whole
+// screen. A crash (SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS)
+// puts the terminal back as far as that is safe and lets the signal end the
+// program as it would have, core dump included. All of these are unblocked if
+// the program was started with them blocked. SIGXFSZ is ignored: a write past
+// the file size limit fails as a write error.
 void InstallSignalHandlers();
 
 // Running out of memory ends the program with "Runtime error 203 at allocate

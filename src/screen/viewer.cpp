@@ -1,10 +1,15 @@
 #include "screen/viewer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "platform/files.h"
+#include "platform/signals.h"
 #include "screen/screen.h"
 #include "text/cp437.h"
 
@@ -21,6 +26,8 @@ constexpr std::uint8_t kThumb = 254;       // "■"
 constexpr int kWheelLines = 3;
 // A line of 255 characters takes at most four bytes each in UTF-8.
 constexpr std::size_t kRawLineLimit = 4 * Text::kMaxLength;
+// How much of a file is read at a time.
+constexpr std::size_t kReadBlock = 64 * 1024;
 
 // Drops an incomplete UTF-8 sequence that the line limit cut off at the end.
 void DropCutSequence(std::string& line) {
@@ -44,42 +51,121 @@ int ThumbAt(int pos, int last, int length) {
 }  // namespace
 
 bool TextViewer::Load(const Text& fileName, const ViewerLimits& limits) {
-  TextFileReader reader;
-  // A DOS text file may end with Ctrl-Z; what follows it is not text.
-  if (!reader.TryOpen(fileName, 4096, true)) return false;
+  int fd = OpenForReading(fileName);
+  if (fd < 0) return false;
+  struct stat st;
+  std::uint64_t size = fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  bool whole = LoadFrom([fd](char* into, std::size_t n) { return ReadBlock(fd, into, n); }, limits, size);
+  if (::close(fd) != 0 && whole)
+    FatalIoError(DosErrorFromErrno(errno, IoOp::Close, ""), "close " + fileName);
+  return whole;
+}
+
+namespace {
+
+// The lines of a file as they come in blocks, raw: each keeps its first
+// kRawLineLimit bytes, without its line end.
+class LineGatherer {
+ public:
+  LineGatherer(const ViewerLimits& limits, std::string& text, std::vector<std::uint32_t>& starts)
+      : limits_(limits), text_(text), starts_(starts) {}
+
+  // Takes the bytes of one block; false once the file ends here (a Ctrl-Z) or
+  // a limit is reached.
+  bool Take(const char* p, std::size_t n) {
+    for (const char* end = p + n; p < end; ++p) {
+      char c = *p;
+      if (c == 26) return false;  // a DOS text file may end with Ctrl-Z
+      if (taken_ == limits_.bytes) {
+        cut_ = true;
+        return false;
+      }
+      ++taken_;
+      if (afterCr_) {
+        afterCr_ = false;
+        if (c == '\n') continue;  // the rest of a CR LF
+      }
+      if (atLineStart_) {
+        if (starts_.size() >= limits_.lines) {
+          cut_ = true;
+          return false;
+        }
+        atLineStart_ = false;
+        line_.clear();
+        lineCut_ = false;
+      }
+      if (c == '\r' || c == '\n') {
+        EndLine();
+        afterCr_ = c == '\r';
+      } else if (line_.size() < kRawLineLimit) {
+        line_ += c;
+      } else {
+        lineCut_ = true;  // skipped, but counted against the limit
+      }
+    }
+    return true;
+  }
+  // The file ended: its last line need not have a line end.
+  void Finish() {
+    if (!atLineStart_ && !cut_) EndLine();
+  }
+  bool Cut() const { return cut_; }
+  // Valid UTF-8 throughout, and holding a non-ASCII character.
+  bool Utf8() const { return utf8_ && nonAscii_; }
+
+ private:
+  void EndLine() {
+    if (lineCut_) DropCutSequence(line_);
+    if (utf8_ && std::any_of(line_.begin(), line_.end(), [](char c) { return c & 0x80; })) {
+      if (IsNonAsciiUtf8(line_)) nonAscii_ = true;
+      else utf8_ = false;
+    }
+    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+    text_ += line_;
+    atLineStart_ = true;
+  }
+
+  const ViewerLimits& limits_;
+  std::string& text_;
+  std::vector<std::uint32_t>& starts_;
+  std::string line_;
+  std::uint64_t taken_ = 0;  // bytes read of the file
+  bool atLineStart_ = true, afterCr_ = false, lineCut_ = false, cut_ = false;
+  bool utf8_ = true, nonAscii_ = false;
+};
+
+}  // namespace
+
+bool TextViewer::LoadFrom(const ViewerBlockReader& read, const ViewerLimits& limits,
+                          std::uint64_t sizeHint) {
   std::string text;
   std::vector<std::uint32_t> starts;
   // Room for the whole file at once, within the limit, rather than growing
   // by doubling past it.
-  std::uint64_t size = reader.Size();
-  text.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size, limits.bytes)));
-  bool utf8 = true, nonAscii = false, cut = false;
-  std::string line;
-  while (reader.ReadLine(line, kRawLineLimit)) {
-    if (starts.size() >= limits.lines || text.size() + line.size() > limits.bytes) {
-      cut = true;  // what fits is shown
-      break;
-    }
-    if (line.size() == kRawLineLimit) DropCutSequence(line);
-    if (utf8 && std::any_of(line.begin(), line.end(), [](char c) { return c & 0x80; })) {
-      if (IsNonAsciiUtf8(line)) nonAscii = true;
-      else utf8 = false;
-    }
-    starts.push_back(static_cast<std::uint32_t>(text.size()));
-    text += line;
+  text.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(sizeHint, limits.bytes)));
+  LineGatherer lines(limits, text, starts);
+  std::vector<char> block(kReadBlock);
+  bool failed = false;
+  while (true) {
+    CheckForSignal();
+    long n = read(block.data(), block.size());
+    if (n < 0) failed = true;
+    if (n <= 0 || !lines.Take(block.data(), static_cast<std::size_t>(n))) break;
   }
-  bool failed = reader.Failed();
+  if (!failed) lines.Finish();
   if (failed && starts.empty()) return false;  // nothing read: the lines stay
-  if (!failed) reader.Close();
   // Each line as code page 437 and cut to 255 characters, in place: no line
   // grows, so what is written never overtakes what is still to be read.
+  bool utf8 = lines.Utf8();
   std::string converted;
   std::size_t to = 0;
   for (std::size_t i = 0; i < starts.size(); ++i) {
     std::size_t from = starts[i];
     std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
     std::string_view raw(text.data() + from, end - from);
-    if (utf8 && nonAscii) {
+    if (utf8) {
+      // The byte-order mark some editors write first is no character.
+      if (i == 0 && raw.starts_with("\xEF\xBB\xBF")) raw.remove_prefix(3);
       Utf8ToCp437(raw, converted, '?');
       raw = converted;
     }
@@ -94,7 +180,7 @@ bool TextViewer::Load(const Text& fileName, const ViewerLimits& limits) {
   text_.swap(text);
   starts_.swap(starts);
   top_ = left_ = 0;
-  return !failed && !cut;
+  return !failed && !lines.Cut();
 }
 
 void TextViewer::SetLines(const std::vector<Text>& lines) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,20 +15,30 @@ namespace nodapex {
 struct MouseEvent;
 
 // How much of a file the viewer takes: more would only exhaust memory.
+// Every byte read counts, line ends and what is skipped of a long line too.
 struct ViewerLimits {
   std::size_t bytes = 64u << 20;
   std::size_t lines = 1000000;
 };
 
+// Fills up to `size` bytes at `into`: how many, 0 at the end, -1 on a failure.
+using ViewerBlockReader = std::function<long(char* into, std::size_t size)>;
+
 class TextViewer {
  public:
-  // Loads the file, each line cut to 255 characters. A file that is valid
-  // UTF-8 holding non-ASCII characters is read as UTF-8, else as code page
+  // Loads the file, each line cut to 255 characters; CR LF, CR and LF end a
+  // line, a Ctrl-Z ends the file. A file that is valid UTF-8 holding non-ASCII
+  // characters is read as UTF-8 (a byte-order mark dropped), else as code page
   // 437. False when the file could not be read whole: the lines read before a
   // read failed or a limit was reached are shown, and when none could be read
   // the viewer keeps the lines it had. The text is held once, with an index
   // of where each line starts.
   bool Load(const Text& fileName, const ViewerLimits& limits = {});
+  // Loads as Load does, from the bytes `read` gives; `sizeHint` is the file's
+  // size where known, for room made at once. A stop signal is looked at
+  // between blocks.
+  bool LoadFrom(const ViewerBlockReader& read, const ViewerLimits& limits = {},
+                std::uint64_t sizeHint = 0);
   void SetLines(const std::vector<Text>& lines);
   // Colours as attribute bytes (16 x background + foreground).
   void SetColours(int frame, int body, int title, int icons);

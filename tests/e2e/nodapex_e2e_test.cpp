@@ -9,6 +9,7 @@
 #include <string>
 
 #include "application_steps.h"
+#include "temp_dir.h"
 #include "vterm_harness.h"
 
 namespace nodapex::e2e {
@@ -208,6 +209,22 @@ TEST(NodapexE2e, FailedWriteIsReportedAfterTheTerminalIsRestored) {
   EXPECT_FALSE(s.AltScreen());
   EXPECT_TRUE(s.CursorVisible());
   EXPECT_TRUE(s.ScreenContains("Runtime error 5 at create Smith.App.")) << s.Dump();
+}
+
+// Under "ulimit -f" the application outgrows the limit: a write fault, not a
+// program killed with its terminal raw and its temporary file left.
+TEST(NodapexE2e, AWritePastTheFileSizeLimitIsAWriteFault) {
+  RunOptions options;
+  options.fileSizeLimit = 512;
+  TerminalSession s(NODAPEX_BINARY, options);
+  ASSERT_TRUE(FillInTheForm(s));
+  ASSERT_TRUE(AnswerTheQuestions(s));
+  EXPECT_EQ(s.WaitExit(), 101);
+  EXPECT_EQ(s.KilledBy(), 0);
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_TRUE(s.CursorVisible());
+  EXPECT_TRUE(s.ScreenContains("Runtime error 101 at write Smith.App.")) << s.Dump();
+  EXPECT_EQ(testing::ListDir(s.Dir()), "");
 }
 
 }  // namespace

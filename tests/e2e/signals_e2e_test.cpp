@@ -18,7 +18,7 @@ bool WaitForModeMenu(TerminalSession& s) {
                    "the whole menu screen");
 }
 
-TEST(SignalsE2e, QuitPipeUserAndAlarmEndTheRunAsTerminateDoes) {
+TEST(SignalsE2e, EverySignalThatWouldEndTheRunEndsItAsTerminateDoes) {
   struct Case {
     const char* name;
     std::function<void(TerminalSession&)> send;
@@ -27,7 +27,14 @@ TEST(SignalsE2e, QuitPipeUserAndAlarmEndTheRunAsTerminateDoes) {
       {"Ctrl-\\", [](TerminalSession& s) { s.SendKeys("\x1c"); }, SIGQUIT},
       {"SIGPIPE", [](TerminalSession& s) { s.Signal(SIGPIPE); }, SIGPIPE},
       {"SIGUSR1", [](TerminalSession& s) { s.Signal(SIGUSR1); }, SIGUSR1},
+      {"SIGUSR2", [](TerminalSession& s) { s.Signal(SIGUSR2); }, SIGUSR2},
       {"SIGALRM", [](TerminalSession& s) { s.Signal(SIGALRM); }, SIGALRM},
+      {"SIGVTALRM", [](TerminalSession& s) { s.Signal(SIGVTALRM); }, SIGVTALRM},
+      {"SIGPROF", [](TerminalSession& s) { s.Signal(SIGPROF); }, SIGPROF},
+      {"SIGXCPU", [](TerminalSession& s) { s.Signal(SIGXCPU); }, SIGXCPU},
+      {"SIGIO", [](TerminalSession& s) { s.Signal(SIGIO); }, SIGIO},
+      {"SIGPWR", [](TerminalSession& s) { s.Signal(SIGPWR); }, SIGPWR},
+      {"SIGSTKFLT", [](TerminalSession& s) { s.Signal(SIGSTKFLT); }, SIGSTKFLT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -42,7 +49,7 @@ TEST(SignalsE2e, QuitPipeUserAndAlarmEndTheRunAsTerminateDoes) {
 }
 
 TEST(SignalsE2e, CrashSignalsRestoreTheTerminalAndStillKill) {
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) {
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS}) {
     SCOPED_TRACE(strsignal(sig));
     RunOptions options;
     options.noCoreDump = true;

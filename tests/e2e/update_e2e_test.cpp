@@ -2,6 +2,7 @@
 // entry found there, through to the application file.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -103,6 +104,29 @@ TEST(UpdateE2e, TheEntryFoundOpensTheFormAndTheNodelistLineKeepsTheNode) {
   ASSERT_TRUE(s.WaitForScreenText("Quit, Are you Sure ?"));
   s.SendKeys("Y");
   EXPECT_EQ(s.WaitExit(), 0);
+}
+
+// A location whose stars could go a thousand ways against a long name is
+// searched at once, and the program still hears a terminate signal.
+TEST(UpdateE2e, ALocationWithManyStarsIsSearchedAtOnce) {
+  TempDir dir(false);
+  mkdir((dir / "fido").c_str(), 0755);
+  dir.Write("fido/" + std::string(200, 'a'), "");
+  RunOptions options;
+  options.workDir = dir.path();
+  TerminalSession s(NODAPEX_BINARY, options);
+  ASSERT_TRUE(s.WaitForScreenText("Update your Current Nodelist Entry"));
+  s.SendKeys("u");
+  ASSERT_TRUE(s.WaitForText(14, "Enter Your CURRENT Node Number"));
+  s.SendKeys("1:482/3\r");
+  ASSERT_TRUE(s.WaitForText(13, "Enter Location (dir) and Name of your Nodelist"));
+  s.SendKeys("fido/*a*a*a*a*a*a*c\r");
+  // The search is over before this shows.
+  ASSERT_TRUE(s.WaitForText(14, "Verifying Location of your Nodelist", 2000));
+  s.Signal(SIGTERM);
+  EXPECT_EQ(s.WaitExit(2000), 128 + SIGTERM);
+  EXPECT_TRUE(s.CursorVisible());
+  EXPECT_FALSE(s.AltScreen());
 }
 
 }  // namespace

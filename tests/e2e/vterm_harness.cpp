@@ -159,6 +159,10 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
       struct rlimit limit = {options.memoryLimit, options.memoryLimit};
       setrlimit(RLIMIT_AS, &limit);
     }
+    if (options.fileSizeLimit > 0) {
+      struct rlimit limit = {options.fileSizeLimit, options.fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     execve(binary.c_str(), argv.data(), envp.data());
     const char msg[] = "exec failed\n";
     ssize_t ignored = write(2, msg, sizeof msg - 1);

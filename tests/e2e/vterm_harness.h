@@ -49,6 +49,8 @@ struct RunOptions {
   bool noCoreDump = false;
   // The most address space the program may take, in bytes; 0 for no limit.
   std::size_t memoryLimit = 0;
+  // The largest file the program may write, in bytes (ulimit -f); 0 for no limit.
+  std::size_t fileSizeLimit = 0;
 };
 
 // Keys as an xterm sends them, in the keypad and cursor modes the program set.

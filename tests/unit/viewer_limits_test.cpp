@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "screen/viewer.h"
@@ -55,7 +56,8 @@ TEST(ViewerLimits, ShowsWhatFitsOfAFileTooLargeToHold) {
   } const cases[] = {
       {"a million lines by default", ViewerLimits{}, 1000001, 1000000},
       {"exactly the line limit is whole", ViewerLimits{1 << 20, 10}, 10, 10},
-      {"the byte limit", ViewerLimits{100, 1000}, 30, 25},  // four bytes a line
+      {"the byte limit", ViewerLimits{100, 1000}, 30, 20},  // five bytes a line, its end too
+      {"exactly the byte limit is whole", ViewerLimits{100, 1000}, 20, 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -66,6 +68,42 @@ TEST(ViewerLimits, ShowsWhatFitsOfAFileTooLargeToHold) {
     EXPECT_EQ(viewer.Load("Intro.txt", c.limits), c.shown == c.fileLines);
     EXPECT_EQ(viewer.LineCount(), c.shown);
     EXPECT_EQ(viewer.Line(c.shown - 1), "abcd");
+  }
+}
+
+// What a limit counts is every byte read: a line too long to hold is skipped
+// only as far as the limit, however long it goes on.
+TEST(ViewerLimits, EndlessLinesAreReadOnlyToTheLimit) {
+  const ViewerLimits limits{1 << 20, 1000000};
+  struct Case {
+    const char* name;
+    std::size_t lineLength;  // from the second line on, and its line end
+    std::size_t shown;
+  } const cases[] = {
+      {"a line that never ends", 0, 1},
+      {"lines of 4000 characters", 4000, 1 + ((1 << 20) - 9) / 4001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string first = "Welcome\r\n";
+    std::uint64_t delivered = 0;
+    int reads = 0;
+    TextViewer viewer;
+    bool whole = viewer.LoadFrom([&](char* into, std::size_t size) -> long {
+      if (++reads > 1000) return 0;  // a reader that is never stopped ends the test
+      std::size_t n = std::min<std::size_t>(size, 4096);
+      for (std::size_t i = 0; i < n; ++i, ++delivered) {
+        std::uint64_t at = delivered - first.size();
+        into[i] = delivered < first.size() ? first[delivered]
+                  : c.lineLength > 0 && at % (c.lineLength + 1) == c.lineLength ? '\n' : 'x';
+      }
+      return static_cast<long>(n);
+    }, limits);
+    EXPECT_FALSE(whole);
+    EXPECT_LE(delivered, limits.bytes + 64 * 1024);
+    ASSERT_EQ(viewer.LineCount(), c.shown);
+    EXPECT_EQ(viewer.Line(0), "Welcome");
+    EXPECT_EQ(viewer.Line(c.shown - 1), c.shown > 1 ? std::string(255, 'x') : "Welcome");
   }
 }
 

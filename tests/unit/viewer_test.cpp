@@ -72,7 +72,13 @@ TEST_F(ViewerTest, LoadsLinesAsCodePage437) {
       // that does not make the file any less UTF-8.
       {"utf-8 line cut inside a character", "\xC3\xBC\n" + std::string(1019, 'a') + "\xC3\xBC\n",
        {"\x81", std::string(255, 'a')}},
+      // Only a line longer than that is cut inside a character.
+      {"a line of 1020 bytes ending inside a character is not utf-8",
+       "\xC3\xBC\n" + std::string(1019, 'a') + "\xC3\n", {"\xC3\xBC", std::string(255, 'a')}},
       {"ctrl-z ends the text", "text\nmore\x1A" "after\n", {"text", "more"}},
+      {"utf-8 with a byte-order mark", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e\r\n", {"Gr\x81\xE1" "e"}},
+      {"a byte-order mark and ascii", "\xEF\xBB\xBFhello\n\xEF\xBB\xBF\n", {"hello", "?"}},
+      {"code page 437 that starts as a mark does", "\xEF\xBB\xBF\x81\n", {"\xEF\xBB\xBF\x81"}},
   };
   for (const Case& c : cases) {
     WriteFile(dir / "Intro.txt", c.bytes);
