@@ -2,9 +2,9 @@
 # Checks the package "make deb" built: the files it must hold, the
 # dependencies dpkg-shlibdeps found, and that a copy of its stripped program,
 # prepared with "/c" as an NC prepares one, starts with the new settings.
-# That last check is an end-to-end test, built here in BUILD (the test tools
-# installed first) when BUILD does not hold it yet or has it out of date, as
-# after a package built without its tests.
+# That last check is an end-to-end test: the one the package build made
+# (BUILD/deb-e2e_tests), or, when the package was built without its tests,
+# BUILD's own, built here first (the test tools installed first).
 # Usage: tools/check_deb.sh BUILD   (JOBS in the environment: parallel jobs)
 set -eu
 cd "$(dirname "$0")/.."
@@ -48,9 +48,13 @@ case "$said" in
   *) echo "check_deb: package version $version, program says: $said"; exit 1 ;;
 esac
 
-sh tools/deps.sh test
-grep -qx 'BUILD_TESTING:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null ||
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
-cmake --build "$build" --target e2e_tests -j "${JOBS:-2}"
-NODAPEX_UNDER_TEST=$program "$build/e2e_tests" --gtest_brief=1 --gtest_filter='StrippedProgram.*'
+e2e_tests=$build/deb-e2e_tests
+if [ ! -x "$e2e_tests" ]; then
+  sh tools/deps.sh test
+  grep -qx 'BUILD_TESTING:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null ||
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+  cmake --build "$build" --target e2e_tests -j "${JOBS:-2}"
+  e2e_tests=$build/e2e_tests
+fi
+NODAPEX_UNDER_TEST=$program "$e2e_tests" --gtest_brief=1 --gtest_filter='StrippedProgram.*'
 echo "$deb: $(printf '%s\n' "$listed" | grep -vc '/$') files; Depends: $depends"
