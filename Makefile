@@ -11,22 +11,31 @@ FUZZ_BUILD ?= build-fuzz
 ASAN_BUILD ?= build-asan
 SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: run test bench deps configure clean install uninstall deb fuzz asan
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+.PHONY: run test bench deps configure configure-tests clean install uninstall deb fuzz asan
+
+# What building and running the program needs, and no more.
 deps:
 	@sh tools/deps.sh
 
-$(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The program alone: a new build directory is configured without the tests
+# (and without their tools); one that has them keeps them.
+configure: deps
+	@[ -f $(BUILD)/CMakeCache.txt ] || $(CONFIGURE) -DBUILD_TESTING=OFF
 
-configure: deps $(BUILD)/CMakeCache.txt
+# The program and its tests, with the test tools installed first.
+configure-tests:
+	@sh tools/deps.sh test
+	@grep -qx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null || \
+	  $(CONFIGURE) -DBUILD_TESTING=ON
 
 # make run DIR=path starts the program in that directory; without DIR, here.
 run: configure
 	@cmake --build $(BUILD) --target nodapex -j $(JOBS)
 	@cd "$(or $(DIR),.)" && "$(abspath $(BUILD))/nodapex" $(ARGS)
 
-test: configure
+test: configure-tests
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -44,28 +53,30 @@ uninstall: configure
 	cmake --build $(BUILD) --target nodapex manual_page -j $(JOBS)
 	@DESTDIR="$(DESTDIR)" sh tools/uninstall.sh $(BUILD) "$(PREFIX)"
 
-deb: configure
+# The Debian package, by dpkg-buildpackage (DEB_BUILD_OPTIONS=nocheck leaves
+# out the tests), into $(BUILD), checked by lintian and tools/check_deb.sh.
+deb:
 	@sh tools/deps.sh deb
-	cmake --build $(BUILD) --target nodapex manual_page e2e_tests -j $(JOBS)
-	rm -f $(BUILD)/nodapex_*.deb
-	cd $(BUILD) && cpack -G DEB
-	@sh tools/check_deb.sh $(BUILD)
+	@JOBS=$(JOBS) sh tools/build_deb.sh $(BUILD)
+	@JOBS=$(JOBS) sh tools/check_deb.sh $(BUILD)
 
 # The libFuzzer targets, with AddressSanitizer and UndefinedBehaviorSanitizer.
-fuzz: deps
+fuzz:
 	@sh tools/deps.sh fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++ -DNODAPEX_FUZZ=ON
+	  -DCMAKE_CXX_COMPILER=clang++ -DNODAPEX_FUZZ=ON -DBUILD_TESTING=OFF
 	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) sh tools/run_fuzzers.sh $(FUZZ_BUILD)
 
 # The unit tests and the fuzz seeds once more, under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in a build of their own (CI runs it).
-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 $(SANITIZE)"
+asan:
+	@sh tools/deps.sh test
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 $(SANITIZE)" \
+	  -DBUILD_TESTING=ON
 	cmake --build $(ASAN_BUILD) --target unit_tests fuzz_replays -j $(JOBS)
 	$(ASAN_BUILD)/unit_tests --gtest_brief=1
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -R '^Fuzz[.]'
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

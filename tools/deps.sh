@@ -1,26 +1,44 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need (as root), or names
-# the missing ones and stops (as any other user). "tools/deps.sh bench" also
-# takes what the benchmarks compare against, "fuzz" the fuzzers' compiler,
-# "deb" the packaging tools, "picture" what draws the README's picture.
+# Installs the Debian packages a task needs (as root), or names the missing
+# ones and stops (as any other user). Usage: tools/deps.sh [LEVEL]
+#   (none)   building and running the program: make run, make install
+#   test     and the tests' tools: make test, make asan
+#   bench    and what the benchmarks compare against: make bench
+#   fuzz     and the fuzzers' compiler: make fuzz
+#   deb      and the packaging tools, with the test tools unless
+#            DEB_BUILD_OPTIONS holds nocheck: make deb
+#   picture  and what draws the README's picture: tools/readme_picture.sh
 set -eu
-# Building and the unit and end-to-end tests, and groff for the manual page's.
-need="cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev groff-base"
-# The interoperability tests: real FidoNet software.
-need_interop="crashmail"
+# A compiler, CMake and ncursesw: all the program needs.
+need_run="cmake g++ make libncurses-dev"
+# GoogleTest, libvterm through pkg-config for the end-to-end tests, groff for
+# the manual page's test and crashmail, real FidoNet software, for the
+# interoperability tests (debian/control's <!nocheck> build dependencies).
+need_test="pkg-config libgtest-dev libvterm-dev groff-base crashmail"
 # The benchmarks' yardsticks.
 need_bench="ripgrep time"
-# make fuzz: clang with libFuzzer and the sanitizers' run-time.
+# clang with libFuzzer and the sanitizers' run-time.
 need_fuzz="clang libclang-rt-14-dev"
-# make deb: dpkg-shlibdeps, and file, which CPack runs on each file.
-need_deb="dpkg-dev file"
-# tools/readme_picture.sh: a real terminal, and a renderer of PC text screens.
+# dpkg-buildpackage and its build-essential check, debhelper, lintian, and
+# file, with which tools/check_deb.sh looks at the packaged program.
+need_deb="build-essential dpkg-dev debhelper lintian file"
+# A real terminal, and a renderer of PC text screens.
 need_picture="tmux ansilove python3"
-need="$need $need_interop"
-[ "${1:-}" = bench ] && need="$need $need_bench"
-[ "${1:-}" = fuzz ] && need="$need $need_fuzz"
-[ "${1:-}" = deb ] && need="$need $need_deb"
-[ "${1:-}" = picture ] && need="$need $need_picture"
+need=$need_run
+case "${1:-}" in
+  "") ;;
+  test) need="$need $need_test" ;;
+  bench) need="$need $need_bench" ;;
+  fuzz) need="$need $need_fuzz" ;;
+  deb)
+    need="$need $need_deb"
+    case " ${DEB_BUILD_OPTIONS:-} " in
+      *" nocheck "*) ;;
+      *) need="$need $need_test" ;;
+    esac ;;
+  picture) need="$need $need_picture" ;;
+  *) echo "deps.sh: unknown level '$1'"; exit 2 ;;
+esac
 missing=""
 for p in $need; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

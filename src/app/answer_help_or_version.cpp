@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "record/copyright_notice.h"
+#include "record/version.h"
 
 namespace nodapex {
 
@@ -35,14 +35,17 @@ static const char kUsage[] =
     "\n"
     "More in the manual page: man nodapex\n";
 
+static const char kVersion[] =
+    "Nodapex " NODAPEX_VERSION "\n"
+    "Copyright (C) 2026 The Nodapex Developers\n"
+    "This is free software; see the source for copying conditions. There is NO warranty.\n";
+
 bool AnswerHelpOrVersion(const char* argument) {
   const char* answer = nullptr;
-  std::string version;
   if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
     answer = kUsage;
   } else if (std::strcmp(argument, "--version") == 0) {
-    version = std::string(kCopyrightNotice) + "\n";
-    answer = version.c_str();
+    answer = kVersion;
   } else {
     return false;
   }

@@ -15,6 +15,7 @@
 #include "record/message_header.h"
 #include "record/node_application.h"
 #include "record/settings_block.h"
+#include "record/version.h"
 #include "screen/screen.h"
 #include "text/cp437.h"
 
@@ -89,7 +90,7 @@ void WriteBody(OutputFile& out, const std::string& header) {
   const NodeApplication& a = application;
   out.Write(header);
   out.WriteLine("");
-  out.WriteLine("\x01PID: Nodapex v3.26");
+  out.WriteLine("\x01PID: Nodapex v" NODAPEX_VERSION);
   out.WriteLine(a.isUpdate ? "RE: Node Number Change Request" : "RE: New Node Number Request");
   out.WriteLine("");
   out.WriteLine("Dear Network Coordinator :");

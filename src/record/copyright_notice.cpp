@@ -1,7 +1,10 @@
 #include "record/copyright_notice.h"
 
+#include "record/version.h"
+
 namespace nodapex {
 
-const char* const kCopyrightNotice = "Nodapex 3.26 Copyright (C) 2026 The Nodapex Developers";
+const char* const kCopyrightNotice =
+    "Nodapex " NODAPEX_VERSION " Copyright (C) 2026 The Nodapex Developers";
 
 }  // namespace nodapex

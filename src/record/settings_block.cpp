@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "record/version.h"
+
 namespace nodapex {
 
 const char kSettingsSignature[16] = {'N', 'o', 'd', 'a', 'p', 'e', 'x', ' ',
@@ -11,10 +13,11 @@ const char kSettingsSignature[16] = {'N', 'o', 'd', 'a', 'p', 'e', 'x', ' ',
 
 // The delivered values. The configuration mode rewrites these bytes in the
 // executable file; the block must stay writable data, never folded into code.
+// The network name as delivered is the program's name and version.
 extern "C" {
 __attribute__((used, aligned(16))) SettingsImage nodapexSettingsImage = {
     {'N', 'o', 'd', 'a', 'p', 'e', 'x', ' ', 'S', 'e', 't', 't', 'i', 'n', 'g', 's'},
-    13, "Nodapex v3.26",
+    sizeof("Nodapex v" NODAPEX_VERSION) - 1, "Nodapex v" NODAPEX_VERSION,
     0,
     0, "",
     3, "999",

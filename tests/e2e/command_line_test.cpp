@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "record/copyright_notice.h"
 #include "temp_dir.h"
 
 namespace nodapex::e2e {
@@ -80,7 +79,10 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutATerminal) {
     const char* argument;
     std::string startsWith;
   };
-  const std::string version = std::string(kCopyrightNotice) + "\n";
+  const std::string version =
+      "Nodapex 3.26\n"
+      "Copyright (C) 2026 The Nodapex Developers\n"
+      "This is free software; see the source for copying conditions. There is NO warranty.\n";
   for (const Case& c : {Case{"--help", "Usage: nodapex [/C]\n"}, Case{"-h", "Usage: nodapex [/C]\n"},
                         Case{"--version", version}}) {
     TempDir dir(false);
