@@ -102,29 +102,30 @@ bool IsBlock(std::uint8_t ch) { return ch >= 219 && ch <= 223; }  // █ ▄ ▌
 // ("ESC [ 1 ; 37 m"), which every terminal that speaks them reads alike.
 std::string MergeSgr(const std::string& s) {
   std::string out;
+  out.reserve(s.size());
+  std::size_t lastSgrEnd = std::string::npos;  // just past the last SGR written to `out`
   std::size_t i = 0;
   while (i < s.size()) {
-    std::vector<std::string> params;
-    std::size_t j = i;
-    while (j + 2 < s.size() + 1 && s[j] == '\x1b' && j + 1 < s.size() && s[j + 1] == '[') {
-      std::size_t k = j + 2;
+    std::size_t k = i + 2;
+    if (s[i] == '\x1b' && i + 1 < s.size() && s[i + 1] == '[') {
       while (k < s.size() && ((s[k] >= '0' && s[k] <= '9') || s[k] == ';')) ++k;
-      if (k >= s.size() || s[k] != 'm') break;
-      std::string p = s.substr(j + 2, k - j - 2);
-      params.push_back(p.empty() ? "0" : p);
-      j = k + 1;
     }
-    if (params.size() >= 2) {
-      out += "\x1b[";
-      for (std::size_t n = 0; n < params.size(); ++n) out += (n ? ";" : "") + params[n];
-      out += 'm';
-      i = j;
-    } else if (params.size() == 1) {
-      out.append(s, i, j - i);
-      i = j;
-    } else {
+    if (s[i] != '\x1b' || i + 1 >= s.size() || s[i + 1] != '[' || k >= s.size() || s[k] != 'm') {
       out += s[i++];
+      continue;
     }
+    std::string_view params(s.data() + i + 2, k - i - 2);
+    if (lastSgrEnd == out.size()) {
+      // Straight after another: its "m" becomes ";" and these follow.
+      if (out[out.size() - 2] == '[') out.insert(out.size() - 1, "0");
+      out.back() = ';';
+      out.append(params.empty() ? std::string_view("0") : params);
+      out += 'm';
+    } else {
+      out.append(s, i, k + 1 - i);
+    }
+    lastSgrEnd = out.size();
+    i = k + 1;
   }
   return out;
 }
@@ -289,9 +290,36 @@ Painter::Painter(TerminalCaps caps) : caps_(std::move(caps)) {
     std::string r = Expand(caps_.rep, 'x', 3);
     canRepeat_ = r.size() > 1 && r[0] == 'x' && r.find('x', 1) == std::string::npos;
   }
+  sgr0_ = Unpadded(caps_.sgr0);
+  bold_ = Unpadded(caps_.bold);
+  rev_ = Unpadded(caps_.rev);
+  smacs_ = Unpadded(caps_.smacs);
+  rmacs_ = Unpadded(caps_.rmacs);
+  op_ = Unpadded(caps_.op);
+  cr_ = Unpadded(caps_.cr);
+  cud1_ = Unpadded(caps_.cud1);
+  cuu1_ = Unpadded(caps_.cuu1);
+  cuf1_ = Unpadded(caps_.cuf1);
+  cub1_ = Unpadded(caps_.cub1);
+  home_ = Unpadded(caps_.home);
+  el_ = Unpadded(caps_.el);
 }
 
-std::string Painter::RepeatTail(int more) const { return Expand(caps_.rep, 'x', more + 1).substr(1); }
+const std::string& Painter::Cached(std::vector<std::string>& cache, const std::string& cap, int n) const {
+  static const std::string kNone;
+  if (cap.empty() || n < 0) return kNone;
+  auto i = static_cast<std::size_t>(n);
+  if (i >= cache.size()) cache.resize(i + 1);
+  if (cache[i].empty()) cache[i] = Expand(cap, n);
+  return cache[i];
+}
+
+std::string Painter::RepeatTail(int more) const {
+  if (static_cast<std::size_t>(more) >= repeatTail_.size()) repeatTail_.resize(static_cast<std::size_t>(more) + 1);
+  std::string& tail = repeatTail_[static_cast<std::size_t>(more)];
+  if (tail.empty()) tail = Expand(caps_.rep, 'x', more + 1).substr(1);
+  return tail;
+}
 
 void Painter::Start(int cols, int rows, std::string& out) {
   cols_ = cols;
@@ -300,7 +328,7 @@ void Painter::Start(int cols, int rows, std::string& out) {
   // not do anyway), and every attribute is off, before the screen is cleared
   // in the terminal's own colours.
   if (!caps_.csr.empty()) out += Expand(caps_.csr, 0, rows - 1);
-  out += Unpadded(caps_.sgr0);
+  out += sgr0_;
   st_ = State{};
   st_.penKnown = true;
   if (!caps_.clear.empty()) {
@@ -451,9 +479,9 @@ void Painter::WriteCells(const TermScreen& wanted, int row, int from, int to, St
     bool toEnd = x + run == cols_;
     if (Erasable(c) && run > 1) {
       if (toEnd && !caps_.el.empty()) {
-        erase = Unpadded(caps_.el);
+        erase = el_;
       } else if (!caps_.ech.empty()) {
-        erase = Expand(caps_.ech, run);
+        erase = Cached(ech_, caps_.ech, run);
         if (x + run < to) {
           State after = st;
           after.col = x;
@@ -514,36 +542,26 @@ void Painter::Advance(State& st, int cells) const {
 
 std::string Painter::Horizontal(int from, int to) const {
   if (from == to) return {};
-  std::string best;
-  auto consider = [&](std::string s, bool possible) {
-    if (possible && (best.empty() || s.size() < best.size())) best = std::move(s);
+  std::string best, built;
+  auto consider = [&](const std::string& s) {
+    if (!s.empty() && (best.empty() || s.size() < best.size())) best = s;
   };
-  consider(Expand(caps_.hpa, to), !caps_.hpa.empty());
-  if (to > from) {
-    int n = to - from;
-    consider(Expand(caps_.cuf, n), !caps_.cuf.empty());
-    if (!caps_.cuf1.empty() && n <= 4) {
-      std::string s;
-      for (int i = 0; i < n; ++i) s += Unpadded(caps_.cuf1);
-      consider(s, true);
+  consider(Cached(hpa_, caps_.hpa, to));
+  int n = to > from ? to - from : from - to;
+  const std::string& one = to > from ? cuf1_ : cub1_;
+  consider(Cached(to > from ? cuf_ : cub_, to > from ? caps_.cuf : caps_.cub, n));
+  std::string steps;
+  if (!one.empty() && n <= 4) {
+    for (int i = 0; i < n; ++i) steps += one;
+    consider(steps);
+  }
+  if (to < from && !cr_.empty()) {
+    built = cr_;
+    if (to > 0) {
+      std::string rest = Horizontal(0, to);
+      built = rest.empty() ? std::string() : cr_ + rest;
     }
-  } else {
-    int n = from - to;
-    consider(Expand(caps_.cub, n), !caps_.cub.empty());
-    if (!caps_.cub1.empty() && n <= 4) {
-      std::string s;
-      for (int i = 0; i < n; ++i) s += Unpadded(caps_.cub1);
-      consider(s, true);
-    }
-    if (!caps_.cr.empty()) {
-      std::string s = Unpadded(caps_.cr);
-      if (to > 0) {
-        std::string rest = Horizontal(0, to);
-        if (rest.empty()) return best;
-        s += rest;
-      }
-      consider(s, true);
-    }
+    consider(built);
   }
   return best;
 }
@@ -554,58 +572,64 @@ std::string Painter::MoveTo(const State& st, int col, int row) const {
   auto consider = [&](const std::string& s) {
     if (best.empty() || s.size() < best.size()) best = s;
   };
-  if (col == 0 && row == 0 && !caps_.home.empty()) consider(Unpadded(caps_.home));
+  if (col == 0 && row == 0 && !home_.empty()) consider(home_);
   if (!st.placed) return best;
   auto repeated = [](const std::string& s, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += s;
     return out;
   };
-  std::string cr = Unpadded(caps_.cr);
-  std::string down = Unpadded(caps_.cud1);
   std::string fromLeft = col == 0 ? std::string() : Horizontal(0, col);
   bool reachLeft = col == 0 || !fromLeft.empty();
+  // Along the row, when the cursor is not waiting to wrap.
+  std::string along = st.wrapPending ? std::string() : Horizontal(st.col, col);
+  bool canAlong = !st.wrapPending && (st.col == col || !along.empty());
   if (row == st.row) {
-    if (!st.wrapPending) {
-      std::string h = Horizontal(st.col, col);
-      if (!h.empty()) consider(h);
-    } else if (!cr.empty() && reachLeft) {
-      consider(cr + fromLeft);
-    }
+    if (canAlong && !along.empty()) consider(along);
+    if (st.wrapPending && !cr_.empty() && reachLeft) consider(cr_ + fromLeft);
     return best;
   }
   int rowsDown = row - st.row;
-  if (rowsDown > 0 && rowsDown <= 4 && !down.empty()) {
-    if (!cr.empty() && reachLeft) consider(cr + repeated(down, rowsDown) + fromLeft);
-    if (!st.wrapPending) {
-      std::string h = Horizontal(st.col, col);
-      if (st.col == col || !h.empty()) consider(repeated(down, rowsDown) + h);
-    }
+  if (rowsDown > 0 && rowsDown <= 4 && !cud1_.empty()) {
+    if (!cr_.empty() && reachLeft) consider(cr_ + repeated(cud1_, rowsDown) + fromLeft);
+    if (canAlong) consider(repeated(cud1_, rowsDown) + along);
   }
-  if (rowsDown < 0 && -rowsDown <= 4 && !caps_.cuu1.empty() && !st.wrapPending) {
-    std::string h = Horizontal(st.col, col);
-    if (st.col == col || !h.empty()) consider(repeated(Unpadded(caps_.cuu1), -rowsDown) + h);
-  }
-  if (!caps_.vpa.empty() && !st.wrapPending) {
-    std::string h = Horizontal(st.col, col);
-    if (st.col == col || !h.empty()) consider(Expand(caps_.vpa, row) + h);
+  if (rowsDown < 0 && -rowsDown <= 4 && !cuu1_.empty() && canAlong)
+    consider(repeated(cuu1_, -rowsDown) + along);
+  if (canAlong) {
+    const std::string& vpa = Cached(vpa_, caps_.vpa, row);
+    if (!vpa.empty()) consider(vpa + along);
   }
   return best;
 }
 
 std::string Painter::PenTo(const State& st, const Pen& want) const {
   if (st.penKnown && st.pen == want) return {};
+  auto code = [](const Pen& p) {
+    return (static_cast<std::uint64_t>(p.fg + 1) & 0x1FF) |
+           (static_cast<std::uint64_t>(p.bg + 1) & 0x1FF) << 9 |
+           static_cast<std::uint64_t>(p.attrs & 7) << 18;
+  };
+  std::uint64_t key = code(want) | (st.penKnown ? (code(st.pen) | 1u << 21) : 0) << 22;
+  auto found = penChanges_.find(key);
+  if (found != penChanges_.end()) return found->second;
+  return penChanges_[key] = BestPen(st, want);
+}
+
+std::string Painter::BestPen(const State& st, const Pen& want) const {
   bool wantBold = want.attrs & TermCell::kBold, wantRev = want.attrs & TermCell::kReverse,
        wantAcs = want.attrs & TermCell::kLineDrawing;
+  auto setaf = [&](int c) { return Cached(setaf_, caps_.setaf, c); };
+  auto setab = [&](int c) { return Cached(setab_, caps_.setab, c); };
   // Colours from `fg`, `bg` to the wanted ones; false when that cannot be done.
   auto colours = [&](int fg, int bg, std::string& out) {
     if ((fg != want.fg && want.fg < 0) || (bg != want.bg && want.bg < 0)) {
-      if (caps_.op.empty()) return false;
-      out += Unpadded(caps_.op);
+      if (op_.empty()) return false;
+      out += op_;
       fg = bg = -1;
     }
-    if (fg != want.fg) out += Expand(caps_.setaf, want.fg);
-    if (bg != want.bg) out += Expand(caps_.setab, want.bg);
+    if (fg != want.fg) out += setaf(want.fg);
+    if (bg != want.bg) out += setab(want.bg);
     return true;
   };
   std::string best;
@@ -621,23 +645,26 @@ std::string Painter::PenTo(const State& st, const Pen& want) const {
          acs = st.pen.attrs & TermCell::kLineDrawing;
     if ((!bold || wantBold) && (!rev || wantRev)) {
       std::string s;
-      if (wantBold && !bold) s += Unpadded(caps_.bold);
-      if (wantRev && !rev) s += Unpadded(caps_.rev);
-      if (wantAcs != acs) s += Unpadded(wantAcs ? caps_.smacs : caps_.rmacs);
+      if (wantBold && !bold) s += bold_;
+      if (wantRev && !rev) s += rev_;
+      if (wantAcs != acs) s += wantAcs ? smacs_ : rmacs_;
       if (colours(st.pen.fg, st.pen.bg, s)) consider(s);
     }
   }
   // From nothing: everything off, then what is wanted.
   {
-    std::string s = Unpadded(caps_.sgr0);
-    if (wantBold) s += Unpadded(caps_.bold);
-    if (wantRev) s += Unpadded(caps_.rev);
-    if (wantAcs) s += Unpadded(caps_.smacs);
+    std::string s = sgr0_;
+    if (wantBold) s += bold_;
+    if (wantRev) s += rev_;
+    if (wantAcs) s += smacs_;
     if (colours(-1, -1, s)) consider(s);
   }
   // Or all attributes in one.
   if (!caps_.sgr.empty()) {
-    std::string s = Expand(caps_.sgr, 0, 0, wantRev, 0, 0, wantBold, 0, 0, wantAcs);
+    std::string& all = sgrFor_[want.attrs & 7];
+    if (all.empty())
+      all = Expand(caps_.sgr, 0, 0, wantRev, 0, 0, wantBold, 0, 0, wantAcs);
+    std::string s = all;
     if (colours(-1, -1, s)) consider(s);
   }
   return best;

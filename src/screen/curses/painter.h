@@ -11,6 +11,7 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "screen/grid.h"
@@ -124,7 +125,16 @@ class Painter {
   bool Unwritable(int col, int row) const;
   std::string RepeatTail(int more) const;
 
+  // A parameterised string, expanded once for each parameter asked for.
+  const std::string& Cached(std::vector<std::string>& cache, const std::string& cap, int n) const;
+  std::string BestPen(const State& st, const Pen& want) const;
+
   TerminalCaps caps_;
+  // The strings without parameters, and those for the pen, expanded.
+  std::string sgr0_, bold_, rev_, smacs_, rmacs_, op_, cr_, cud1_, cuu1_, cuf1_, cub1_, home_, el_;
+  mutable std::vector<std::string> setaf_, setab_, hpa_, vpa_, cuf_, cub_, ech_, repeatTail_;
+  mutable std::array<std::string, 8> sgrFor_;  // by bold, reverse, line drawing
+  mutable std::unordered_map<std::uint64_t, std::string> penChanges_;
   bool canRepeat_ = false;
   bool known_ = false;
   int cols_ = 0, rows_ = 0;
