@@ -22,7 +22,7 @@ Beside dialog and whiptail (TERM=xterm-256color, LANG=C.UTF-8):
 nodapex alone, on xterm-256color in UTF-8 and on xterm, screen, linux and
 vt100 with LANG=C: the bytes of the first menu, one Down in it, the
 information form replacing the menu, Tab from the first field to the next,
-and the modem list scrolling by one line (the tenth Down), each beside its
+and the modem list scrolling by one line (the sixteenth Down), each beside its
 least (min). With --against OLD, the same for another build of the program,
 and the ratio new/old.
 
@@ -305,9 +305,11 @@ def nodapex_steps(argv, term, lang, quiet):
             tty.settle(quiet, lambda s: s.cursor.y == 14)
             os.write(tty.fd, ESC + b"0")
             tty.settle(quiet, modem_list)
-            for _ in range(9):
+            # Sixteen of the modems are shown: the sixteenth Down scrolls.
+            for _ in range(15):
                 tty.step(down, quiet, lambda s: True)
-            out["modem list scroll"] = tty.step(down, quiet, lambda s: True)
+            out["modem list scroll"] = tty.step(
+                down, quiet, lambda s: not has(s, "2400 Baud"))
         finally:
             tty.close([ESC, b"Y"], quiet)
     return out

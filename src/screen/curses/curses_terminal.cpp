@@ -234,12 +234,12 @@ void CursesTerminal::Suspend() {
 
 void CursesTerminal::Resume() {
   if (restored_) return;
-  // Stopped without Ctrl-Z, the program finds its terminal as the shell left
-  // it: the modes, the screen and the keypad are taken again, and everything
-  // is drawn.
+  // After Ctrl-Z the terminal is taken again: its screen, keypad and mouse.
+  // Stopped without it, the program finds the terminal's modes as the shell
+  // left them. Either way everything is drawn.
+  if (suspended_) Send(enter_);
   suspended_ = false;
   if (haveShellModes_) tcsetattr(STDOUT_FILENO, TCSADRAIN, &programModes_);
-  Send(enter_);
   ReadSize();
   CheckSize();
   painter_->Forget();

@@ -360,13 +360,14 @@ std::string Painter::Paint(const TermScreen& wanted) {
   cursorCol_ = wanted.cursor == Look::Hidden ? -1 : wanted.cursorCol;
   cursorRow_ = wanted.cursor == Look::Hidden ? -1 : wanted.cursorRow;
   for (int row = 0; row < rows_; ++row) PaintRow(wanted, row, out);
-  if (wanted.cursor != Look::Hidden) {
+  // A cursor that cannot be hidden still waits where the program put it.
+  if (wanted.cursor != Look::Hidden || caps_.civis.empty()) {
     out += MoveTo(st_, wanted.cursorCol, wanted.cursorRow);
     st_.col = wanted.cursorCol;
     st_.row = wanted.cursorRow;
     st_.placed = true;
     st_.wrapPending = false;
-    if (!cursorKnown_ || cursor_ != wanted.cursor) {
+    if (wanted.cursor != Look::Hidden && (!cursorKnown_ || cursor_ != wanted.cursor)) {
       const std::string& look =
           wanted.cursor == Look::Block && !caps_.cvvis.empty() ? caps_.cvvis : caps_.cnorm;
       out += Unpadded(look);
@@ -402,7 +403,12 @@ void Painter::PaintRow(const TermScreen& wanted, int row, std::string& out) {
       int next = end;
       while (next < cols_ && !differs(next)) ++next;
       if (next >= cols_ || next - end > 8) break;
-      State over = st_, jump = st_;
+      State at = st_;
+      at.col = x;
+      at.row = row;
+      at.placed = true;
+      at.wrapPending = false;
+      State over = at, jump = at;
       std::string viaGap, viaMove;
       WriteCells(wanted, row, x, next, over, viaGap, false);
       WriteCells(wanted, row, x, end, jump, viaMove, false);
@@ -449,8 +455,9 @@ void Painter::WriteCells(const TermScreen& wanted, int row, int from, int to, St
     st.penKnown = true;
     const TermCell c{want[x].glyph, pen.fg, pen.bg, pen.attrs};
 
-    bool lastCell = x + run == cols_ && row == rows_ - 1 && caps_.am && !caps_.xenl;
-    if (lastCell) {
+    bool toEnd = x + run == cols_;
+    bool erasedToEnd = toEnd && run > 1 && Erasable(c) && !el_.empty();
+    if (toEnd && !erasedToEnd && row == rows_ - 1 && caps_.am && !caps_.xenl) {
       // The terminal's last cell, written with the margins off so it cannot scroll.
       if (run > 1) {
         run -= 1;
@@ -476,7 +483,7 @@ void Painter::WriteCells(const TermScreen& wanted, int row, int from, int to, St
     // as it is.
     int repeated = x + run == cols_ - 1 ? run - 1 : run;
     if (canRepeat_ && repeated > 1) repeat = RepeatTail(repeated - 1);
-    bool toEnd = x + run == cols_;
+    toEnd = x + run == cols_;
     if (Erasable(c) && run > 1) {
       if (toEnd && !caps_.el.empty()) {
         erase = el_;
@@ -647,8 +654,10 @@ std::string Painter::BestPen(const State& st, const Pen& want) const {
       std::string s;
       if (wantBold && !bold) s += bold_;
       if (wantRev && !rev) s += rev_;
-      if (wantAcs != acs) s += wantAcs ? smacs_ : rmacs_;
-      if (colours(st.pen.fg, st.pen.bg, s)) consider(s);
+      if (colours(st.pen.fg, st.pen.bg, s)) {
+        if (wantAcs != acs) s += wantAcs ? smacs_ : rmacs_;
+        consider(s);
+      }
     }
   }
   // From nothing: everything off, then what is wanted.
@@ -656,8 +665,10 @@ std::string Painter::BestPen(const State& st, const Pen& want) const {
     std::string s = sgr0_;
     if (wantBold) s += bold_;
     if (wantRev) s += rev_;
-    if (wantAcs) s += smacs_;
-    if (colours(-1, -1, s)) consider(s);
+    if (colours(-1, -1, s)) {
+      if (wantAcs) s += smacs_;
+      consider(s);
+    }
   }
   // Or all attributes in one.
   if (!caps_.sgr.empty()) {

@@ -7,9 +7,9 @@
 
 namespace nodapex {
 
-bool LoadTerminalDescription(int fd) {
+bool LoadTerminalDescription(int fd, const char* name) {
   int err = 0;
-  return setupterm(nullptr, fd, &err) == OK;
+  return setupterm(name, fd, &err) == OK;
 }
 
 std::string StringCapability(const char* name) {

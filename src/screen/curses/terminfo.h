@@ -6,9 +6,9 @@
 
 namespace nodapex {
 
-// Reads the description of $TERM for the terminal on `fd`; false when there is
-// none. It stays loaded for the calls below.
-bool LoadTerminalDescription(int fd);
+// Reads the description of `name` ($TERM when null) for the terminal on `fd`;
+// false when there is none. It stays loaded for the calls below.
+bool LoadTerminalDescription(int fd, const char* name = nullptr);
 
 // A string capability as the description holds it, '%' parameters and
 // padding included; empty when the terminal has none.
