@@ -182,9 +182,10 @@ TEST(Painter, SendsOnlyTheChangedCellsTheCheapestWay) {
       {"a run ending one before the last column ends with the character itself",
        Xterm256, true, [](Grid& g) { Row(g, 5, 2, 79, 196, Attr(15, 1)); },
        "\x1b[5;2H\x1b[97;44m─\x1b[76b─"},
-      {"a terminal without colours: light backgrounds reversed, padding left out",
+      {"a terminal without colours: light backgrounds reversed, padding left out; "
+       "the cursor it cannot hide back in its place",
        Vt100, true, [](Grid& g) { Row(g, 25, 1, 3, ' ', kBar); },
-       "\x1b[25;1H\x1b[7m   "},
+       "\x1b[25;1H\x1b[7m   \x1b[H"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
