@@ -400,10 +400,10 @@ def idle(progs, runs, quiet):
 
 
 def need(*tools):
-    missing = [t for t in tools if not shutil.which(t)]
+    missing = [t for t in tools if not shutil.which(t, path="/usr/bin:/bin")]
     if missing:
         raise SystemExit(f"missing {' '.join(missing)} (tools/deps.sh bench installs them)")
-    return [shutil.which(t) for t in tools]
+    return [shutil.which(t, path="/usr/bin:/bin") for t in tools]
 
 
 def version(argv):

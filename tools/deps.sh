@@ -8,8 +8,8 @@ set -eu
 need="cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev groff-base"
 # The interoperability tests: real FidoNet software.
 need_interop="crashmail"
-# The benchmarks' yardsticks.
-need_bench="ripgrep time"
+# The benchmarks' yardsticks, and the terminal emulator that reads the screens.
+need_bench="ripgrep time dialog whiptail strace python3-pyte"
 # make fuzz: clang with libFuzzer and the sanitizers' run-time.
 need_fuzz="clang libclang-rt-14-dev"
 # make deb: dpkg-shlibdeps, and file, which CPack runs on each file.
