@@ -222,6 +222,41 @@ TEST(Painter, ForgetAndAnotherSizeDrawEverythingAgain) {
   EXPECT_NE(wide.find("\x1b[3;11H\x1b[37;40m▒\x1b[79b"), std::string::npos) << wide;
 }
 
+// A list of rows moved by one, as a pick list scrolls: scrolled on the
+// terminal, only the row that comes in written.
+TEST(Painter, RowsThatMovedAreScrolled) {
+  // Thirty letters, none the same as in the item before.
+  auto item = [](int n) {
+    std::string s;
+    for (int i = 0; i < 30; ++i) s += static_cast<char>('a' + (n * 7 + i * 3) % 26);
+    return s;
+  };
+  auto items = [&](int from) {
+    return GridWith([&](Grid& g) {
+      for (int r = 5; r <= 20; ++r)
+        for (int i = 0; i < 30; ++i)
+          g.Put(10 + i, r, static_cast<std::uint8_t>(item(from + r - 5)[static_cast<std::size_t>(i)]), kGrey);
+    });
+  };
+  struct Case {
+    const char* name;
+    int to;  // the first item shown after
+    std::string bytes;
+  } const cases[] = {
+      {"up: a line feed at the region's foot", 11, "\x1b[5;20r\x1b[20;1H\n\x1b[1;25r\x1b[20;10H" + item(26)},
+      {"down: a reverse line feed at its head", 9, "\x1b[5;20r\x1b[5;1H\x1bM\x1b[1;25r\x1b[5;10H" + item(9)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalCaps caps = Xterm256();
+    caps.ind = "\n";
+    caps.ri = "\x1bM";
+    Term t(caps);
+    t.Paint(items(10));
+    EXPECT_EQ(t.Paint(items(c.to)), c.bytes);
+  }
+}
+
 TEST(Painter, LastCellOfATerminalThatWrapsAtOnce) {
   TerminalCaps caps = Xterm256();
   caps.xenl = false;

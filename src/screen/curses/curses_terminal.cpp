@@ -113,7 +113,8 @@ CursesTerminal::CursesTerminal() {
     mouseOn = "\x1b[?1000h";
     mouseOff_ = "\x1b[?1000l";
   }
-  // The keypad sends what the description names.
+  // Taking the terminal: the alternate screen, the line-drawing set, the
+  // keypad sending what the description names, the mouse.
   enter_ = Unpadded(StringCapability("smcup")) + Unpadded(StringCapability("enacs")) +
            Unpadded(StringCapability("smkx")) + mouseOn;
 

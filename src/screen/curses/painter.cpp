@@ -159,6 +159,8 @@ TerminalCaps CapsOfLoadedTerminal() {
   c.cr = StringCapability("cr");
   c.home = StringCapability("home");
   c.csr = StringCapability("csr");
+  c.ind = StringCapability("ind");
+  c.ri = StringCapability("ri");
   c.rep = StringCapability("rep");
   c.ech = StringCapability("ech");
   c.el = StringCapability("el");
@@ -359,6 +361,7 @@ std::string Painter::Paint(const TermScreen& wanted) {
   // cursor in the colour of its character.
   cursorCol_ = wanted.cursor == Look::Hidden ? -1 : wanted.cursorCol;
   cursorRow_ = wanted.cursor == Look::Hidden ? -1 : wanted.cursorRow;
+  ScrollRows(wanted, out);
   for (int row = 0; row < rows_; ++row) PaintRow(wanted, row, out);
   // A cursor that cannot be hidden still waits where the program put it.
   if (wanted.cursor != Look::Hidden || caps_.civis.empty()) {
@@ -376,6 +379,67 @@ std::string Painter::Paint(const TermScreen& wanted) {
     }
   }
   return out;
+}
+
+// Rows that only moved up or down (a list scrolled by a line) are scrolled
+// on the terminal, in a region of just those rows, as curses does, rather
+// than written again: the one move that saves the most cells, if any.
+void Painter::ScrollRows(const TermScreen& wanted, std::string& out) {
+  if (caps_.csr.empty() || caps_.ind.empty() || caps_.ri.empty()) return;
+  auto row = [&](const std::vector<TermCell>& cells, int r) { return cells.data() + r * cols_; };
+  auto same = [&](int wantedRow, int shownRow) {
+    return std::equal(row(wanted.cells, wantedRow), row(wanted.cells, wantedRow) + cols_,
+                      row(shown_, shownRow));
+  };
+  auto changed = [&](int r) {
+    int n = 0;
+    for (int x = 0; x < cols_; ++x) n += !(row(wanted.cells, r)[x] == row(shown_, r)[x]);
+    return n;
+  };
+  struct Move {
+    int shift = 0, first = 0, last = -1, saved = 0;  // wanted rows first..last are shown rows + shift
+  } best;
+  for (int shift : {1, -1, 2, -2, 3, -3}) {
+    int first = -1, saved = 0;
+    for (int r = 0; r <= rows_; ++r) {
+      bool inside = r < rows_ && r + shift >= 0 && r + shift < rows_ && same(r, r + shift);
+      if (inside) {
+        if (first < 0) first = r, saved = 0;
+        saved += changed(r);
+        continue;
+      }
+      if (first >= 0 && saved > best.saved) best = {shift, first, r - 1, saved};
+      first = -1;
+    }
+  }
+  // What scrolling costs: the region, the move to its edge, the lines, the
+  // whole screen as the region again, and a cursor whose place is unknown.
+  if (best.saved < 32) return;
+  int top = best.shift > 0 ? best.first : best.first + best.shift;
+  int bottom = best.shift > 0 ? best.last + best.shift : best.last;
+  int lines = best.shift > 0 ? best.shift : -best.shift;
+  if (!st_.penKnown) {
+    out += sgr0_;
+    st_.pen = Pen{};
+    st_.penKnown = true;
+  }
+  out += Expand(caps_.csr, top, bottom);
+  State unplaced;  // where the region leaves the cursor is not certain
+  out += MoveTo(unplaced, 0, best.shift > 0 ? bottom : top);
+  const std::string step = Unpadded(best.shift > 0 ? caps_.ind : caps_.ri);
+  for (int i = 0; i < lines; ++i) out += step;
+  out += Expand(caps_.csr, 0, rows_ - 1);
+  st_.placed = false;
+  // The lines that come in are blank, in the background erasing gives.
+  TermCell blank{' ', st_.pen.fg, caps_.bce ? st_.pen.bg : std::int16_t(-1), 0};
+  auto at = [&](int r) { return shown_.begin() + r * cols_; };
+  if (best.shift > 0) {
+    std::copy(at(top + lines), at(bottom + 1), at(top));
+    std::fill(at(bottom + 1 - lines), at(bottom + 1), blank);
+  } else {
+    std::copy_backward(at(top), at(bottom + 1 - lines), at(bottom + 1));
+    std::fill(at(top), at(top + lines), blank);
+  }
 }
 
 bool Painter::Unwritable(int col, int row) const {

@@ -22,7 +22,9 @@ namespace nodapex {
 // they stand there, '%' parameters unexpanded; empty where it has none.
 struct TerminalCaps {
   // Cursor motion.
-  std::string cup, hpa, vpa, cuf, cuf1, cub, cub1, cud1, cuu1, cr, home, csr;
+  std::string cup, hpa, vpa, cuf, cuf1, cub, cub1, cud1, cuu1, cr, home;
+  // Scrolling: the region, and a line up ("ind", at its foot) or down ("ri", at its head).
+  std::string csr, ind, ri;
   // Writing and erasing: a run of one character, blanks, the screen.
   std::string rep, ech, el, clear, rmam, smam;
   // Attributes and colours.
@@ -113,6 +115,7 @@ class Painter {
   };
 
   void Start(int cols, int rows, std::string& out);
+  void ScrollRows(const TermScreen& wanted, std::string& out);
   void PaintRow(const TermScreen& wanted, int row, std::string& out);
   void WriteCells(const TermScreen& wanted, int row, int from, int to, State& st, std::string& out,
                   bool commit);
