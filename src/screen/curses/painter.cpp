@@ -549,7 +549,7 @@ void Painter::WriteCells(const TermScreen& wanted, int row, int from, int to, St
     if (canRepeat_ && repeated > 1) repeat = RepeatTail(repeated - 1);
     toEnd = x + run == cols_;
     if (Erasable(c) && run > 1) {
-      if (toEnd && !caps_.el.empty()) {
+      if (toEnd && !el_.empty()) {
         erase = el_;
       } else if (!caps_.ech.empty()) {
         erase = Cached(ech_, caps_.ech, run);
@@ -565,14 +565,9 @@ void Painter::WriteCells(const TermScreen& wanted, int row, int from, int to, St
     std::size_t viaErase = erase.empty() ? SIZE_MAX : erase.size();
     if (viaErase < plain && viaErase < viaRepeat) {
       out += erase;
-      // The cursor stays where the erasing began, or is moved past the blanks.
-      if (toEnd || x + run >= to) {
-        st.col = x;
-        st.wrapPending = false;
-      } else {
-        st.col = x + run;
-        st.wrapPending = false;
-      }
+      // The cursor stays where the erasing began, or was moved past the blanks.
+      st.col = toEnd || x + run >= to ? x : x + run;
+      st.wrapPending = false;
     } else if (viaRepeat < plain) {
       WriteGlyph(c, st, out);
       out += repeat;
