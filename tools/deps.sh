@@ -15,8 +15,8 @@ need_run="cmake g++ make libncurses-dev"
 # the manual page's test and crashmail, real FidoNet software, for the
 # interoperability tests (debian/control's <!nocheck> build dependencies).
 need_test="pkg-config libgtest-dev libvterm-dev groff-base crashmail"
-# The benchmarks' yardsticks.
-need_bench="ripgrep time"
+# The benchmarks' yardsticks, and a terminal emulator that reads the screens.
+need_bench="ripgrep time dialog whiptail strace python3-pyte"
 # clang with libFuzzer and the sanitizers' run-time.
 need_fuzz="clang libclang-rt-14-dev"
 # dpkg-buildpackage and its build-essential check, debhelper, lintian, and

@@ -230,7 +230,9 @@ TEST(ToolkitDemoE2e, FallsBackOnTerminalsWithFewerColoursOrNoUnicode) {
          EXPECT_EQ(s.CellText(1, 1), "▒");
          EXPECT_EQ(s.CellText(20, 6), "┌");
          EXPECT_EQ(s.CellText(21, 6), "─");
-         EXPECT_EQ(s.CellText(19, 7), "#");
+         // The shadow's block, which has no line-drawing form: a blank in its colour.
+         EXPECT_EQ(s.CellText(19, 7), " ");
+         EXPECT_EQ(s.Bg(19, 7), 8);
          EXPECT_NE(s.Row(9).find(" = v # . "), std::string::npos) << s.Dump();
          EXPECT_EQ(s.Fg(20, 6), 14);
        }},

@@ -28,6 +28,22 @@ namespace nodapex::e2e {
 
 using testing::TempDir;
 
+// The terminal types the program is tried under: xterm-256color in UTF-8,
+// the terminal of most users, and without Unicode (LANG=C) xterm with eight
+// colours, GNU screen, the Linux console and a VT100 without colours; all
+// but xterm-256color without the "rep" of a character run.
+struct TerminalType {
+  const char* term;
+  const char* lang;
+  bool colours;  // the sixteen or eight colours; else reverse and bold only
+  bool unicode;
+};
+inline constexpr TerminalType kTerminalTypes[] = {
+    {"xterm-256color", "C.UTF-8", true, true}, {"xterm", "C", true, false},
+    {"screen", "C", true, false},              {"linux", "C", true, false},
+    {"vt100", "C", false, false},
+};
+
 struct RunOptions {
   std::vector<std::string> args;
   // Where the program runs; empty: a fresh temporary directory of the session's.
@@ -51,6 +67,13 @@ struct RunOptions {
   std::size_t memoryLimit = 0;
   // The largest file the program may write, in bytes (ulimit -f); 0 for no limit.
   std::size_t fileSizeLimit = 0;
+
+  // Runs the program as that terminal type, in its locale.
+  static RunOptions On(const TerminalType& type) {
+    RunOptions o;
+    o.env = {{"TERM", type.term}, {"LANG", type.lang}, {"LC_ALL", type.lang}};
+    return o;
+  }
 };
 
 // Keys as an xterm sends them, in the keypad and cursor modes the program set.

@@ -8,20 +8,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bitset>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
 
-#include <curses.h>
-#include <term.h>  // last: it defines many short macro names
-
 #include "platform/files.h"
 #include "platform/signals.h"
+#include "screen/curses/terminfo.h"
 #include "text/cp437.h"
 
 namespace nodapex {
@@ -32,62 +31,6 @@ CursesTerminal* activeTerminal = nullptr;
 
 void RestoreActiveTerminal() {
   if (activeTerminal) activeTerminal->Restore();
-}
-
-// The PC numbers its colours blue, green, cyan, red...; curses red, green,
-// yellow, blue...: the same colours with bits 0 and 2 swapped.
-int CursesColour(int pc) {
-  static constexpr int kBase[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-  return kBase[pc & 7] + (pc & 8);
-}
-
-// What a terminal without Unicode shows for a code page 437 character: ASCII,
-// or the terminal's line-drawing set, which curses falls back to ASCII for
-// where the terminal has none.
-chtype NarrowGlyph(std::uint8_t ch) {
-  if (ch >= 32 && ch < 127) return ch;
-  switch (ch) {
-    case 0: case 255: return ' ';
-    // Single and double lines alike.
-    case 179: case 186: return ACS_VLINE;                        // │ ║
-    case 196: case 205: return ACS_HLINE;                        // ─ ═
-    case 218: case 201: case 213: case 214: return ACS_ULCORNER; // ┌ ╔ ╒ ╓
-    case 191: case 187: case 184: case 183: return ACS_URCORNER; // ┐ ╗ ╕ ╖
-    case 192: case 200: case 212: case 211: return ACS_LLCORNER; // └ ╚ ╘ ╙
-    case 217: case 188: case 190: case 189: return ACS_LRCORNER; // ┘ ╝ ╛ ╜
-    case 195: case 204: case 198: case 199: return ACS_LTEE;     // ├ ╠ ╞ ╟
-    case 180: case 185: case 181: case 182: return ACS_RTEE;     // ┤ ╣ ╡ ╢
-    case 194: case 203: case 209: case 210: return ACS_TTEE;     // ┬ ╦ ╤ ╥
-    case 193: case 202: case 207: case 208: return ACS_BTEE;     // ┴ ╩ ╧ ╨
-    case 197: case 206: case 215: case 216: return ACS_PLUS;     // ┼ ╬ ╫ ╪
-    case 176: return ACS_BOARD;                                  // ░
-    case 177: case 178: return ACS_CKBOARD;                      // ▒ ▓
-    case 219: case 220: case 221: case 222: case 223: case 254:  // █ ▄ ▌ ▐ ▀ ■
-      return ACS_BLOCK;
-    case 240: return '=';                                        // ≡
-    case 249: case 250: return '.';                              // ∙ ·
-    case 251: return 'v';                                        // √
-    case 248: return ACS_DEGREE;                                 // °
-    case 241: return ACS_PLMINUS;                                // ±
-    case 242: return ACS_GEQUAL;                                 // ≥
-    case 243: return ACS_LEQUAL;                                 // ≤
-    case 227: return ACS_PI;                                     // π
-    case 156: return ACS_STERLING;                               // £
-    case 7: return ACS_BULLET;                                   // •
-    case 4: return ACS_DIAMOND;                                  // ♦
-    case 24: case 30: return ACS_UARROW;                         // ↑ ▲
-    case 25: case 31: return ACS_DARROW;                         // ↓ ▼
-    case 26: case 16: return ACS_RARROW;                         // → ►
-    case 27: case 17: return ACS_LARROW;                         // ← ◄
-    default: break;
-  }
-  // Letters with accents as their base letters: ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ, áíóúñÑ.
-  static constexpr char kLetters80[] = "CueaaaaceeeiiiAAE??ooouuyOU";
-  static constexpr char kLettersA0[] = "aiounN";
-  if (ch >= 128 && ch <= 154) return static_cast<unsigned char>(kLetters80[ch - 128]);
-  if (ch >= 160 && ch <= 165) return static_cast<unsigned char>(kLettersA0[ch - 160]);
-  return '?';
 }
 
 // The terminal description's sequences for the keys the program knows.
@@ -107,35 +50,11 @@ const KeyCapability kKeyCapabilities[] = {
     {"kNXT5", Key::CtrlPgDn},
 };
 
-const char* Capability(const char* name) {
-  const char* s = tigetstr(name);
-  return s == nullptr || s == reinterpret_cast<const char*>(-1) ? nullptr : s;
-}
-
-// A capability's bytes without the padding ("$<5>") that only tputs understands.
-std::string Unpadded(const char* s) {
-  std::string out;
-  for (; s && *s; ++s) {
-    if (s[0] == '$' && s[1] == '<') {
-      const char* end = std::strchr(s, '>');
-      if (end) {
-        s = end;
-        continue;
-      }
-    }
-    out += *s;
-  }
-  return out;
-}
-
 // A terminal the grid can be shown on: one whose description can place the
 // cursor, and not a hard-copy or generic type ("dumb").
 bool UsableTerminal() {
-  int err = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) return false;
-  bool usable = Capability("cup") != nullptr && tigetflag("hc") <= 0 && tigetflag("gn") <= 0;
-  del_curterm(cur_term);
-  return usable;
+  return LoadTerminalDescription(STDOUT_FILENO) && !StringCapability("cup").empty() &&
+         !FlagCapability("hc") && !FlagCapability("gn");
 }
 
 [[noreturn]] void RefuseTerminal() {
@@ -164,46 +83,64 @@ void RequireTerminal() {
 }
 
 CursesTerminal::CursesTerminal() {
-  std::setlocale(LC_ALL, "");
+  // Only the character set matters here: what the terminal is sent, and the
+  // width the locale gives each glyph.
+  std::setlocale(LC_CTYPE, "");
   wide_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (!UsableTerminal()) RefuseTerminal();
-  // Curses sets the modes of the output's terminal; so does the program.
+  TerminalCaps caps = CapsOfLoadedTerminal();
+  std::bitset<256> notSingleWidth;
+  if (wide_)
+    for (int ch = 0; ch < 256; ++ch)
+      notSingleWidth[static_cast<std::size_t>(ch)] =
+          wcwidth(static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(ch)))) != 1;
+  looks_.emplace(caps, wide_, notSingleWidth);
+  painter_.emplace(caps);
+
+  sgr0_ = Unpadded(caps.sgr0);
+  cnorm_ = Unpadded(caps.cnorm);
+  clear_ = Unpadded(caps.clear);
+  rmkx_ = Unpadded(StringCapability("rmkx"));
+  rmcup_ = Unpadded(StringCapability("rmcup"));
+  std::string bell = StringCapability("bel");
+  bell_ = Unpadded(bell.empty() ? StringCapability("flash") : bell);  // no bell: a flash
+  // The terminal reports the mouse buttons; the key parser takes the presses.
+  std::string mouseOn;
+  if (std::string xm = StringCapability("XM"); !xm.empty()) {
+    mouseOn = Expand(xm, 1);
+    mouseOff_ = Expand(xm, 0);
+  } else if (!StringCapability("kmous").empty()) {
+    mouseOn = "\x1b[?1000h";
+    mouseOff_ = "\x1b[?1000l";
+  }
+  // Taking the terminal: the alternate screen, the line-drawing set, the
+  // keypad sending what the description names, the mouse.
+  enter_ = Unpadded(StringCapability("smcup")) + Unpadded(StringCapability("enacs")) +
+           Unpadded(StringCapability("smkx")) + mouseOn;
+
+  // The modes curses gives a program: keys one by one without echo, Enter
+  // as CR, a line feed that only goes down. Not raw: Ctrl-C and Ctrl-\ stay
+  // signals, which restore the terminal and end the program. Without flow
+  // control, since Ctrl-S would stop the output until Ctrl-Q, which looks
+  // like a hang. The shell's modes come back whenever the terminal is given
+  // back.
   haveShellModes_ = tcgetattr(STDOUT_FILENO, &shellModes_) == 0;
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) RefuseTerminal();
-  set_term(screen);
-  cbreak();  // not raw: Ctrl-C and Ctrl-\ stay signals, which restore the terminal and end the program
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);  // the keypad sends what the terminal description names
-  typeahead(-1);         // curses never reads the keyboard: the key parser does
-  // Ctrl-S would stop the output until Ctrl-Q, which looks like a hang; the
-  // shell's modes, flow control included, come back with endwin.
-  struct termios modes;
-  if (tcgetattr(STDOUT_FILENO, &modes) == 0) {
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
-    tcsetattr(STDOUT_FILENO, TCSANOW, &modes);
+  if (haveShellModes_) {
+    programModes_ = shellModes_;
+    programModes_.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+    programModes_.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    programModes_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+    programModes_.c_lflag |= ISIG | NOFLSH;
+    programModes_.c_cc[VMIN] = 1;
+    programModes_.c_cc[VTIME] = 0;
+    tcsetattr(STDOUT_FILENO, TCSADRAIN, &programModes_);
   }
-  def_prog_mode();
-  int cursor = curs_set(1);
-  startCursor_ = cursor == ERR ? 1 : cursor;
-  shownCursor_ = 1;
-
-  // The terminal reports the mouse; the key parser takes its presses.
-  mousemask(BUTTON1_PRESSED | BUTTON2_PRESSED | BUTTON3_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED,
-            nullptr);
-
-  if (has_colors() && start_color() == OK && COLORS >= 8) {
-    use_default_colors();  // the margin around the grid keeps the terminal's own colours
-    palette_ = COLORS >= 16 ? Palette::Sixteen : Palette::Eight;
-  } else {
-    palette_ = Palette::Mono;
-  }
+  Send(enter_);
 
   parser_ = KeyParser(EscapeDelayFrom(std::getenv("ESCDELAY")), wide_);
   AddKeysOfTerminal();
   lastFeedMs_ = NowMs();
+  ReadSize();
   CheckSize();
   activeTerminal = this;
   SetTerminalRestorer(RestoreActiveTerminal);
@@ -212,21 +149,16 @@ CursesTerminal::CursesTerminal() {
 }
 
 void CursesTerminal::AddKeysOfTerminal() {
-  for (const KeyCapability& k : kKeyCapabilities)
-    if (const char* seq = Capability(k.name)) parser_.AddSequence(seq, k.key);
+  for (const KeyCapability& k : kKeyCapabilities) {
+    std::string seq = StringCapability(k.name);
+    if (!seq.empty()) parser_.AddSequence(seq, k.key);
+  }
 }
 
 // What a crash handler writes: attributes off, the cursor on, mouse and
 // keypad off, the user's screen back.
 void CursesTerminal::KeepEmergencyRestore() {
-  std::string bytes;
-  for (const char* cap : {"sgr0", "cnorm"}) bytes += Unpadded(Capability(cap));
-  if (const char* xm = Capability("XM")) {
-    bytes += Unpadded(tiparm(xm, 0));
-  } else if (Capability("kmous")) {
-    bytes += "\x1b[?1000l";
-  }
-  for (const char* cap : {"rmkx", "rmcup"}) bytes += Unpadded(Capability(cap));
+  std::string bytes = sgr0_ + cnorm_ + mouseOff_ + rmkx_ + rmcup_;
   SetEmergencyRestore(bytes, STDOUT_FILENO, haveShellModes_ ? &shellModes_ : nullptr);
 }
 
@@ -238,107 +170,100 @@ CursesTerminal::~CursesTerminal() {
   }
 }
 
+void CursesTerminal::Flush() {
+  std::size_t done = 0;
+  while (done < pending_.size()) {
+    ssize_t n = ::write(STDOUT_FILENO, pending_.data() + done, pending_.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      struct pollfd out = {STDOUT_FILENO, POLLOUT, 0};
+      ::poll(&out, 1, -1);
+    } else {
+      break;  // the terminal went away: the key wait finds out
+    }
+  }
+  pending_.clear();
+}
+
+void CursesTerminal::ReadSize() {
+  struct winsize ws = {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows_ = ws.ws_row;
+    cols_ = ws.ws_col;
+    return;
+  }
+  int lines = NumberCapability("lines"), columns = NumberCapability("cols");
+  rows_ = lines > 0 ? lines : 24;
+  cols_ = columns > 0 ? columns : 80;
+}
+
 void CursesTerminal::CheckSize() {
-  int rows, cols;
-  getmaxyx(stdscr, rows, cols);
   // 24 rows are enough without the title frame's top edge, which holds nothing.
-  tooSmall_ = cols < kScreenCols || rows < kScreenRows - 1;
-  short_ = !tooSmall_ && rows < kScreenRows;
-  left_ = tooSmall_ ? 0 : (cols - kScreenCols) / 2;
-  top_ = tooSmall_ ? 0 : short_ ? -1 : (rows - kScreenRows) / 2;
-  fullRedraw_ = true;
+  tooSmall_ = cols_ < kScreenCols || rows_ < kScreenRows - 1;
+  short_ = !tooSmall_ && rows_ < kScreenRows;
+  left_ = tooSmall_ ? 0 : (cols_ - kScreenCols) / 2;
+  top_ = tooSmall_ ? 0 : short_ ? -1 : (rows_ - kScreenRows) / 2;
 }
 
 void CursesTerminal::FollowSize() {
-  if (restored_ || isendwin()) return;
-  struct winsize ws = {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
-  if (ws.ws_row == LINES && ws.ws_col == COLS) return;
-  resizeterm(ws.ws_row, ws.ws_col);
+  if (restored_ || suspended_) return;
+  int cols = cols_, rows = rows_;
+  ReadSize();
+  if (cols == cols_ && rows == rows_) return;
   CheckSize();
+  painter_->Forget();
   Redraw();
 }
 
+void CursesTerminal::LeaveProgramMode(const std::string& bytes) {
+  Send(bytes);
+  Flush();
+  if (haveShellModes_) tcsetattr(STDOUT_FILENO, TCSADRAIN, &shellModes_);
+}
+
 void CursesTerminal::Suspend() {
-  if (restored_) return;
-  endwin();  // the shell's modes, the user's screen and the cursor come back
-  std::fflush(stdout);
+  if (restored_ || suspended_) return;
+  // The shell's modes, the user's screen and the cursor come back; without
+  // an alternate screen, the shell's prompt comes below.
+  LeaveProgramMode(sgr0_ + cnorm_ + mouseOff_ + rmkx_ + Expand(StringCapability("cup"), rows_ - 1, 0) +
+                   rmcup_);
+  suspended_ = true;
 }
 
 void CursesTerminal::Resume() {
   if (restored_) return;
-  // Stopped without Ctrl-Z, the program finds its terminal as the shell left
-  // it; after endwin the next refresh takes it again by itself.
-  if (!isendwin()) reset_prog_mode();
-  struct winsize ws = {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-      (ws.ws_row != LINES || ws.ws_col != COLS))
-    resizeterm(ws.ws_row, ws.ws_col);
+  // After Ctrl-Z the terminal is taken again: its screen, keypad and mouse.
+  // Stopped without it, the program finds the terminal's modes as the shell
+  // left them. Either way everything is drawn.
+  if (suspended_) Send(enter_);
+  suspended_ = false;
+  if (haveShellModes_) tcsetattr(STDOUT_FILENO, TCSADRAIN, &programModes_);
+  ReadSize();
   CheckSize();
-  clearok(curscr, TRUE);
+  painter_->Forget();
   Redraw();
 }
 
 void CursesTerminal::Show(const Grid& grid) {
   if (restored_) return;
   wanted_ = grid;
-  Redraw();
+  if (!suspended_) Redraw();
 }
 
 void CursesTerminal::Redraw() {
-  if (tooSmall_) {
-    if (fullRedraw_) ShowSizeNotice();
-    fullRedraw_ = false;
-    return;
-  }
-  if (fullRedraw_) erase();
-  for (int r = FirstShownRow(); r <= kScreenRows; ++r)
-    for (int c = 1; c <= kScreenCols; ++c) {
-      const Cell& cell = wanted_.At(c, r);
-      if (fullRedraw_ || !(cell == shown_.At(c, r))) DrawCell(c, r, cell);
-    }
-  shown_ = wanted_;
-  fullRedraw_ = false;
-  PlaceCursor();
-  refresh();
+  Send(painter_->Paint(tooSmall_ ? SizeNotice() : ScreenOf(wanted_, *looks_, cols_, rows_, left_, top_)));
+  Flush();
 }
 
-void CursesTerminal::DrawCell(int col, int row, const Cell& cell) {
-  const Look& look = LookOf(cell.attr);
-  int y = top_ + row - 1, x = left_ + col - 1;
-  if (wide_) {
-    wchar_t w[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
-    if (wcwidth(w[0]) == 1) {
-      cchar_t cc;
-      setcchar(&cc, w, look.attrs, look.pair, nullptr);
-      mvadd_wch(y, x, &cc);
-      return;
-    }
-  }
-  attr_set(look.attrs, look.pair, nullptr);
-  mvaddch(y, x, NarrowGlyph(cell.ch));
-  attr_set(A_NORMAL, 0, nullptr);
-}
-
-void CursesTerminal::PlaceCursor() {
-  const Cursor& c = wanted_.cursor;
-  int want = !c.visible ? 0 : c.shape == CursorShape::Block ? 2 : 1;
-  move(top_ + std::clamp(c.row, FirstShownRow(), kScreenRows) - 1,
-       left_ + std::clamp(c.col, 1, kScreenCols) - 1);
-  if (want != shownCursor_) {
-    if (curs_set(want) == ERR && want == 2) curs_set(1);
-    shownCursor_ = want;
-  }
-}
-
-void CursesTerminal::ShowSizeNotice() {
-  int rows, cols;
-  getmaxyx(stdscr, rows, cols);
+TermScreen CursesTerminal::SizeNotice() const {
   std::string notice = "Nodapex needs a terminal of 80 x 25 (80 x 24 at the least; this one is " +
-                       std::to_string(cols) + " x " + std::to_string(rows) +
+                       std::to_string(cols_) + " x " + std::to_string(rows_) +
                        "). Please enlarge the window, or press Ctrl-C to leave.";
-  // Broken into lines at blanks, each line centred.
-  int width = std::max(1, cols - 2);
+  // Broken into lines at blanks, each line centred, in the terminal's own colours.
+  int width = std::max(1, cols_ - 2);
   std::vector<std::string> notes;
   std::string line, word;
   for (std::size_t i = 0; i <= notice.size(); ++i) {
@@ -354,55 +279,16 @@ void CursesTerminal::ShowSizeNotice() {
     word.clear();
   }
   notes.push_back(line);
-  attr_set(A_NORMAL, 0, nullptr);
-  erase();
-  int y = std::max(0, (rows - static_cast<int>(notes.size())) / 2);
+  TermScreen s(cols_, rows_);
+  int y = std::max(0, (rows_ - static_cast<int>(notes.size())) / 2);
   for (const std::string& l : notes) {
-    int x = std::max(0, (cols - static_cast<int>(l.size())) / 2);
-    mvaddnstr(y++, x, l.c_str(), cols - x);
+    if (y >= rows_) break;
+    int x = std::max(0, (cols_ - static_cast<int>(l.size())) / 2);
+    for (std::size_t i = 0; i < l.size() && x + static_cast<int>(i) < cols_; ++i)
+      s.At(x + static_cast<int>(i), y).glyph = static_cast<unsigned char>(l[i]);
+    ++y;
   }
-  curs_set(0);
-  shownCursor_ = 0;
-  refresh();
-}
-
-const CursesTerminal::Look& CursesTerminal::LookOf(std::uint8_t attr) {
-  Look& look = looks_[attr];
-  if (look.known) return look;
-  int fg = attr & 15, bg = attr >> 4;
-  switch (palette_) {
-    case Palette::Sixteen:
-      look.pair = PairFor(CursesColour(fg), CursesColour(bg));
-      break;
-    case Palette::Eight:
-      // Bright foregrounds as bold; backgrounds have only the eight dark colours.
-      look.pair = PairFor(CursesColour(fg & 7), CursesColour(bg & 7));
-      if (fg >= 8) look.attrs = A_BOLD;
-      break;
-    case Palette::Mono:
-      // Light backgrounds (light grey and the bright colours) reversed, so that
-      // input fields and highlights stand out; bright foregrounds bold.
-      if (bg == 7 || bg >= 8) look.attrs |= A_REVERSE;
-      if (fg >= 9) look.attrs |= A_BOLD;
-      break;
-  }
-  look.known = true;
-  return look;
-}
-
-short CursesTerminal::PairFor(int fg, int bg) {
-  short& pair = pairs_[fg][bg];
-  if (pair != 0) return pair;
-  if (nextPair_ < COLOR_PAIRS && init_pair(static_cast<short>(nextPair_), static_cast<short>(fg),
-                                           static_cast<short>(bg)) == OK) {
-    pair = static_cast<short>(nextPair_++);
-    return pair;
-  }
-  // No pair left: the same background with another foreground keeps
-  // highlights and fields visible.
-  for (int f = 0; f < 16; ++f)
-    if (pairs_[f][bg] != 0) return pairs_[f][bg];
-  return 0;
+  return s;
 }
 
 long long CursesTerminal::NowMs() {
@@ -431,7 +317,9 @@ void CursesTerminal::FlushInput() {
 }
 
 void CursesTerminal::Bell() {
-  if (!restored_) beep();  // curses flashes the screen where there is no bell
+  if (restored_ || suspended_) return;
+  Send(bell_);
+  Flush();
 }
 
 InputEvent CursesTerminal::Poll(int timeoutMs) {
@@ -510,21 +398,14 @@ void CursesTerminal::Restore() {
   SetEmergencyRestore({}, -1, nullptr);
   SetTerminalSignalHooks({});
   // Stopped and not yet continued, the terminal is the user's already.
-  if (isendwin()) return;
-  attr_set(A_NORMAL, 0, nullptr);
-  erase();
-  refresh();
-  curs_set(startCursor_);
-  endwin();
+  if (suspended_) return;
   // Without an alternate screen the terminal keeps the cleared screen, with
   // the cursor at the top, as the DOS mode set left it.
-  const char* ca = tigetstr("rmcup");
-  const char* clearSeq = tigetstr("clear");
-  bool haveCa = ca != nullptr && ca != reinterpret_cast<const char*>(-1) && *ca;
-  if (!haveCa && clearSeq != nullptr && clearSeq != reinterpret_cast<const char*>(-1)) {
-    putp(clearSeq);
-    std::fflush(stdout);
-  }
+  std::string modes = cnorm_ + mouseOff_ + rmkx_;
+  if (!rmcup_.empty())
+    LeaveProgramMode(sgr0_ + clear_ + modes + rmcup_);
+  else
+    LeaveProgramMode(sgr0_ + modes + clear_);
 }
 
 std::unique_ptr<Terminal> OpenCursesTerminal() { return std::make_unique<CursesTerminal>(); }

@@ -1,14 +1,17 @@
-// The terminal the program runs on: the 80 x 25 grid shown through ncursesw,
-// the bytes typed decoded to PC key codes and mouse events by the key parser.
+// The terminal the program runs on: the 80 x 25 grid written to it through
+// the strings of its terminfo description (ncurses' libtinfo), the bytes typed
+// decoded to PC key codes and mouse events by the key parser.
 #pragma once
 
 #include <termios.h>
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "screen/curses/painter.h"
 #include "screen/key_parser.h"
 #include "screen/terminal.h"
 
@@ -37,7 +40,7 @@ class CursesTerminal : public Terminal {
   void Sleep(int ms) override;
   void FlushInput() override;
   void Bell() override;
-  bool Monochrome() const override { return palette_ == Palette::Mono; }
+  bool Monochrome() const override { return looks_->palette() == CellLooks::Palette::Mono; }
   // Clears the screen, gives back the cursor and the user's screen; a second
   // call does nothing, and the terminal shows nothing more afterwards.
   void Restore() override;
@@ -49,44 +52,40 @@ class CursesTerminal : public Terminal {
   void FollowSize();
 
  private:
-  enum class Palette : std::uint8_t { Sixteen, Eight, Mono };
-  struct Look {
-    unsigned attrs = 0;  // curses attributes without the colour pair
-    short pair = 0;
-    bool known = false;
-  };
-
+  void ReadSize();
   void CheckSize();
   void Redraw();
-  void DrawCell(int col, int row, const Cell& cell);
-  void PlaceCursor();
-  void ShowSizeNotice();
-  const Look& LookOf(std::uint8_t attr);
-  short PairFor(int fg, int bg);
+  TermScreen SizeNotice() const;
   void AddKeysOfTerminal();
   void KeepEmergencyRestore();
+  // Queues bytes for the terminal; Flush writes them all.
+  void Send(const std::string& bytes) { pending_ += bytes; }
+  void Flush();
+  // Gives the terminal back to the shell: writes `bytes` (which put back its
+  // screen and cursor), then sets the shell's modes.
+  void LeaveProgramMode(const std::string& bytes);
   // Turns what the parser made into an event for the program; false when it
   // makes none.
   bool Accept(const ParsedInput& in, InputEvent& ev);
 
-  Palette palette_ = Palette::Sixteen;
   bool wide_ = true;          // the locale is UTF-8: glyphs go out as Unicode
   bool restored_ = false;
+  bool suspended_ = false;    // stopped by Ctrl-Z, the terminal given back
   bool tooSmall_ = false;
   bool short_ = false;        // 24 rows: the grid's first row is not shown
-  bool fullRedraw_ = true;
-  int left_ = 0, top_ = 0;    // where column 1, row 1 of the grid sits
-  int startCursor_ = 1;       // visibility at start, as curs_set reports it
-  int shownCursor_ = -1;      // what curs_set was last given
+  int cols_ = 80, rows_ = 25; // the terminal's size
+  int left_ = 0, top_ = 0;    // where column 1, row 1 of the grid sits, from 0
   Grid wanted_;               // the grid last handed to Show
-  Grid shown_;                // what the curses screen holds of it
-  std::array<Look, 256> looks_{};
-  std::array<std::array<short, 16>, 16> pairs_{};  // by curses colours; 0 = none yet
-  int nextPair_ = 1;
+  std::optional<CellLooks> looks_;
+  std::optional<Painter> painter_;
+  std::string pending_;       // bytes not yet written
+  std::string enter_;         // takes the terminal: its screen, keypad, mouse
+  std::string sgr0_, cnorm_, mouseOff_, rmkx_, rmcup_, clear_, bell_;
   KeyParser parser_;
   std::deque<ParsedInput> typed_;  // decoded, not yet delivered
   long long lastFeedMs_ = 0;
   struct termios shellModes_ {};
+  struct termios programModes_ {};
   bool haveShellModes_ = false;
 };
 

@@ -1,0 +1,51 @@
+#include "screen/curses/terminfo.h"
+
+#include <cstring>
+
+#include <curses.h>  // term.h needs its types
+#include <term.h>
+
+namespace nodapex {
+
+bool LoadTerminalDescription(int fd, const char* name) {
+  int err = 0;
+  return setupterm(name, fd, &err) == OK;
+}
+
+std::string StringCapability(const char* name) {
+  const char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+  return s;
+}
+
+int NumberCapability(const char* name) {
+  int n = tigetnum(name);
+  return n < 0 ? -1 : n;
+}
+
+bool FlagCapability(const char* name) { return tigetflag(name) > 0; }
+
+std::string Unpadded(const std::string& capability) {
+  std::string out;
+  for (std::size_t i = 0; i < capability.size(); ++i) {
+    if (capability[i] == '$' && i + 1 < capability.size() && capability[i + 1] == '<') {
+      std::size_t end = capability.find('>', i);
+      if (end != std::string::npos) {
+        i = end;
+        continue;
+      }
+    }
+    out += capability[i];
+  }
+  return out;
+}
+
+std::string Expand(const std::string& capability, int p1, int p2, int p3, int p4, int p5, int p6,
+                   int p7, int p8, int p9) {
+  if (capability.empty()) return {};
+  if (capability.find('%') == std::string::npos) return Unpadded(capability);
+  const char* s = tiparm(capability.c_str(), p1, p2, p3, p4, p5, p6, p7, p8, p9);
+  return s ? Unpadded(s) : std::string();
+}
+
+}  // namespace nodapex

@@ -1,0 +1,332 @@
+// Writing the screen to a terminal: what each cell looks like there, and the
+// bytes that turn one screen into the next, for a terminal description given
+// here as the terminfo strings of xterm-256color, linux and vt100.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "screen/curses/painter.h"
+#include "screen/curses/terminfo.h"
+
+namespace nodapex {
+namespace {
+
+TerminalCaps Xterm256() {
+  TerminalCaps c;
+  c.cup = "\x1b[%i%p1%d;%p2%dH";
+  c.hpa = "\x1b[%i%p1%dG";
+  c.vpa = "\x1b[%i%p1%dd";
+  c.cuf = "\x1b[%p1%dC";
+  c.cuf1 = "\x1b[C";
+  c.cub = "\x1b[%p1%dD";
+  c.cub1 = "\b";
+  c.cud1 = "\n";
+  c.cuu1 = "\x1b[A";
+  c.cr = "\r";
+  c.home = "\x1b[H";
+  c.csr = "\x1b[%i%p1%d;%p2%dr";
+  c.rep = "%p1%c\x1b[%p2%{1}%-%db";
+  c.ech = "\x1b[%p1%dX";
+  c.el = "\x1b[K";
+  c.clear = "\x1b[H\x1b[2J";
+  c.rmam = "\x1b[?7l";
+  c.smam = "\x1b[?7h";
+  c.sgr0 = "\x1b(B\x1b[m";
+  c.sgr = "%?%p9%t\x1b(0%e\x1b(B%;\x1b[0%?%p6%t;1%;%?%p5%t;2%;%?%p2%t;4%;%?%p1%p3%|%t;7%;%?%p4%t;5%;%?%p7%t;8%;m";
+  c.bold = "\x1b[1m";
+  c.rev = "\x1b[7m";
+  c.setaf = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+  c.setab = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+  c.op = "\x1b[39;49m";
+  c.smacs = "\x1b(0";
+  c.rmacs = "\x1b(B";
+  c.acsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  c.civis = "\x1b[?25l";
+  c.cnorm = "\x1b[?12l\x1b[?25h";
+  c.cvvis = "\x1b[?12;25h";
+  c.colours = 256;
+  c.bce = c.am = c.xenl = true;
+  return c;
+}
+
+// Eight colours, erasing but no repeating, the line-drawing set by SO and SI.
+TerminalCaps Linux() {
+  TerminalCaps c = Xterm256();
+  c.rep.clear();
+  c.rmam = "\x1b[?7l";
+  c.clear = "\x1b[H\x1b[J";
+  c.sgr0 = "\x1b[m\x0f";
+  c.sgr = "\x1b[0;10%?%p1%t;7%;%?%p2%t;4%;%?%p3%t;7%;%?%p4%t;5%;%?%p5%t;2%;%?%p6%t;1%;m%?%p9%t\x0e%e\x0f%;";
+  c.setaf = "\x1b[3%p1%dm";
+  c.setab = "\x1b[4%p1%dm";
+  c.smacs = "\x0e";
+  c.rmacs = "\x0f";
+  c.acsc = "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  c.civis = "\x1b[?25l\x1b[?1c";
+  c.cnorm = "\x1b[?25h\x1b[?0c";
+  c.cvvis = "\x1b[?25h\x1b[?8c";
+  c.colours = 8;
+  return c;
+}
+
+// No colours, no column or row addressing of its own, padding in its strings.
+TerminalCaps Vt100() {
+  TerminalCaps c;
+  c.cup = "\x1b[%i%p1%d;%p2%dH$<5>";
+  c.cuf = "\x1b[%p1%dC";
+  c.cuf1 = "\x1b[C$<2>";
+  c.cub = "\x1b[%p1%dD";
+  c.cub1 = "\b";
+  c.cud1 = "\n";
+  c.cuu1 = "\x1b[A$<2>";
+  c.cr = "\r";
+  c.home = "\x1b[H";
+  c.csr = "\x1b[%i%p1%d;%p2%dr";
+  c.el = "\x1b[K$<3>";
+  c.clear = "\x1b[H\x1b[J$<50>";
+  c.rmam = "\x1b[?7l";
+  c.smam = "\x1b[?7h";
+  c.sgr0 = "\x1b[m\x0f$<2>";
+  c.bold = "\x1b[1m$<2>";
+  c.rev = "\x1b[7m$<2>";
+  c.smacs = "\x0e";
+  c.rmacs = "\x0f";
+  c.acsc = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  c.am = c.xenl = true;
+  return c;
+}
+
+constexpr std::uint8_t kGrey = 0x07, kBar = 0x70;  // 7 on 0, 0 on 7
+
+// A grid of blanks in 7 on 0, the cursor hidden, with `change` applied.
+Grid GridWith(const std::function<void(Grid&)>& change = {}) {
+  Grid g;
+  g.cursor.visible = false;
+  if (change) change(g);
+  return g;
+}
+
+void Row(Grid& g, int row, int col1, int col2, std::uint8_t ch, std::uint8_t attr) {
+  for (int c = col1; c <= col2; ++c) g.Put(c, row, ch, attr);
+}
+
+struct Term {
+  explicit Term(TerminalCaps caps, bool utf8 = true) : looks(caps, utf8), painter(caps) {}
+  std::string Paint(const Grid& g, int cols = 80, int rows = 25, int left = 0, int top = 0) {
+    return painter.Paint(ScreenOf(g, looks, cols, rows, left, top));
+  }
+  CellLooks looks;
+  Painter painter;
+};
+
+TEST(Painter, FirstPaintClearsAndErasesBlankRowsInTheirColour) {
+  Term t(Xterm256());
+  // Scrolling region, attributes off, clear, cursor off; then each row erased
+  // in 7 on 0, one line feed down from the next.
+  std::string rows;
+  for (int r = 1; r < 25; ++r) rows += "\n\x1b[K";
+  EXPECT_EQ(t.Paint(GridWith()),
+            "\x1b[1;25r\x1b(B\x1b[m\x1b[H\x1b[2J\x1b[?25l\x1b[37;40m\x1b[K" + rows);
+  EXPECT_EQ(t.Paint(GridWith()), "");  // nothing changed, nothing sent
+}
+
+TEST(Painter, SendsOnlyTheChangedCellsTheCheapestWay) {
+  struct Case {
+    const char* name;
+    std::function<TerminalCaps()> caps;
+    bool utf8;
+    std::function<void(Grid&)> change;
+    std::string bytes;
+  } const cases[] = {
+      {"a run of one character: the first, then repeat; the row by its number alone",
+       Xterm256, true, [](Grid& g) { Row(g, 5, 1, 30, 196, Attr(15, 1)); },
+       "\x1b[5d\x1b[97;44m─\x1b[29b"},
+      {"no repeat: every character, the line-drawing set by SO",
+       Linux, false, [](Grid& g) { Row(g, 5, 1, 30, 196, Attr(15, 1)); },
+       "\x1b[5d\x1b[1;44m\x0e" + std::string(30, 'q')},
+      {"blanks to the end of the row: erased in their background",
+       Xterm256, true, [](Grid& g) { Row(g, 10, 41, 80, ' ', kBar); },
+       "\x1b[10;41H\x1b[30;47m\x1b[K"},
+      {"blanks inside a row without repeat: erased, then a move past them",
+       Linux, true,
+       [](Grid& g) {
+         Row(g, 3, 11, 30, ' ', kBar);
+         g.Put(31, 3, 'X', kBar);
+       },
+       "\x1b[3;11H\x1b[30;47m\x1b[20X\x1b[31GX"},
+      {"a short gap between changes is written again, a long one moved over",
+       Xterm256, true,
+       [](Grid& g) {
+         g.Put(10, 3, 'A', kGrey);
+         g.Put(13, 3, 'B', kGrey);
+         g.Put(40, 3, 'C', kGrey);
+       },
+       "\x1b[3;10HA  B\x1b[40GC"},
+      {"only the colour that changes",
+       Xterm256, true,
+       [](Grid& g) {
+         g.Put(2, 2, 'A', Attr(14, 1));
+         g.Put(3, 2, 'B', Attr(15, 1));
+       },
+       "\x1b[2;2H\x1b[93;44mA\x1b[97mB"},
+      {"bold off: attributes off and the colours again, as one sequence",
+       Linux, true,
+       [](Grid& g) {
+         g.Put(2, 2, 'A', Attr(15, 1));
+         g.Put(3, 2, 'B', Attr(7, 1));
+       },
+       "\x1b[2;2H\x1b[1;44mA\x1b[m\x0f\x1b[37;44mB"},
+      {"a run ending one before the last column ends with the character itself",
+       Xterm256, true, [](Grid& g) { Row(g, 5, 2, 79, 196, Attr(15, 1)); },
+       "\x1b[5;2H\x1b[97;44m─\x1b[76b─"},
+      {"a terminal without colours: light backgrounds reversed, padding left out; "
+       "the cursor it cannot hide back in its place",
+       Vt100, true, [](Grid& g) { Row(g, 25, 1, 3, ' ', kBar); },
+       "\x1b[25;1H\x1b[7m   \x1b[H"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Term t(c.caps(), c.utf8);
+    t.Paint(GridWith());
+    EXPECT_EQ(t.Paint(GridWith(c.change)), c.bytes);
+  }
+}
+
+TEST(Painter, CursorIsPlacedAndShownAfterTheCells) {
+  Term t(Xterm256());
+  t.Paint(GridWith());
+  Grid g = GridWith([](Grid& g) { g.Put(5, 5, 'A', kGrey); });
+  g.cursor = Cursor{10, 8, true, CursorShape::Underline};
+  EXPECT_EQ(t.Paint(g), "\x1b[5;5HA\x1b[8;10H\x1b[?12l\x1b[?25h");
+  g.cursor.col = 11;
+  EXPECT_EQ(t.Paint(g), "\x1b[C");  // moved only
+  g.cursor.shape = CursorShape::Block;
+  EXPECT_EQ(t.Paint(g), "\x1b[?12;25h");
+  g.cursor.visible = false;
+  EXPECT_EQ(t.Paint(g), "\x1b[?25l");
+}
+
+TEST(Painter, ForgetAndAnotherSizeDrawEverythingAgain) {
+  Term t(Xterm256());
+  Grid g = GridWith([](Grid& g) { Row(g, 1, 1, 80, 177, kGrey); });
+  std::string first = t.Paint(g);
+  t.painter.Forget();
+  EXPECT_EQ(t.Paint(g), first);
+  // Centred in 100 x 30: the grid from column 11, row 3, the margin in the
+  // terminal's own colours, left as cleared.
+  std::string wide = t.Paint(g, 100, 30, 10, 2);
+  EXPECT_EQ(wide.rfind("\x1b[1;30r\x1b(B\x1b[m\x1b[H\x1b[2J", 0), 0u) << wide;
+  EXPECT_NE(wide.find("\x1b[3;11H\x1b[37;40m▒\x1b[79b"), std::string::npos) << wide;
+}
+
+// A list of rows moved by one, as a pick list scrolls: scrolled on the
+// terminal, only the row that comes in written.
+TEST(Painter, RowsThatMovedAreScrolled) {
+  // Thirty letters, none the same as in the item before.
+  auto item = [](int n) {
+    std::string s;
+    for (int i = 0; i < 30; ++i) s += static_cast<char>('a' + (n * 7 + i * 3) % 26);
+    return s;
+  };
+  auto items = [&](int from) {
+    return GridWith([&](Grid& g) {
+      for (int r = 5; r <= 20; ++r)
+        for (int i = 0; i < 30; ++i)
+          g.Put(10 + i, r, static_cast<std::uint8_t>(item(from + r - 5)[static_cast<std::size_t>(i)]), kGrey);
+    });
+  };
+  struct Case {
+    const char* name;
+    int to;  // the first item shown after
+    std::string bytes;
+  } const cases[] = {
+      {"up: a line feed at the region's foot", 11, "\x1b[5;20r\x1b[20;1H\n\x1b[1;25r\x1b[20;10H" + item(26)},
+      {"down: a reverse line feed at its head", 9, "\x1b[5;20r\x1b[5;1H\x1bM\x1b[1;25r\x1b[5;10H" + item(9)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalCaps caps = Xterm256();
+    caps.ind = "\n";
+    caps.ri = "\x1bM";
+    Term t(caps);
+    t.Paint(items(10));
+    EXPECT_EQ(t.Paint(items(c.to)), c.bytes);
+  }
+}
+
+TEST(Painter, LastCellOfATerminalThatWrapsAtOnce) {
+  TerminalCaps caps = Xterm256();
+  caps.xenl = false;
+  Grid g = GridWith([](Grid& g) { g.Put(80, 25, 'Z', kGrey); });
+  {
+    Term t(caps);
+    t.Paint(GridWith());
+    EXPECT_EQ(t.Paint(g), "\x1b[80G\x1b[?7lZ\x1b[?7h");  // margins off around it
+  }
+  caps.rmam.clear();
+  Term t(caps);
+  t.Paint(GridWith());
+  EXPECT_EQ(t.Paint(g), "");  // it would scroll the screen: left alone
+}
+
+TEST(CellLooks, ColoursAndGlyphsOnEachKindOfTerminal) {
+  TerminalCaps eight = Xterm256();
+  eight.colours = 8;
+  struct Case {
+    const char* name;
+    TerminalCaps caps;
+    bool utf8;
+    Cell cell;
+    TermCell look;
+  } const cases[] = {
+      {"16 colours", Xterm256(), true, {'A', Attr(14, 1)}, {'A', 11, 4, 0}},
+      {"8 colours: bright as bold", eight, true, {'A', Attr(14, 1)}, {'A', 3, 4, TermCell::kBold}},
+      {"8 colours: dark backgrounds only", eight, true, {'A', Attr(0, 12)}, {'A', 0, 1, 0}},
+      {"no colours: light background reversed", Vt100(), true, {' ', kBar}, {' ', -1, -1, TermCell::kReverse}},
+      {"no colours: bright foreground bold", Vt100(), true, {'A', Attr(15, 4)}, {'A', -1, -1, TermCell::kBold}},
+      {"Unicode", Xterm256(), true, {177, kGrey}, {0x2592, 7, 0, 0}},
+      {"line drawing", Xterm256(), false, {177, kGrey}, {'a', 7, 0, TermCell::kLineDrawing}},
+      {"not in the line-drawing set: ASCII", Vt100(), false, {176, kGrey}, {'#', -1, -1, 0}},
+      {"no block to send: ■ stays #", Xterm256(), false, {254, kGrey}, {'#', 7, 0, 0}},
+      {"█ without Unicode: a blank on its colour", Xterm256(), false, {219, Attr(12, 4)}, {' ', 9, 9, 0}},
+      {"▀ on 8 colours", eight, false, {223, Attr(14, 1)}, {' ', 3, 3, 0}},
+      {"█ without colours: reversed", Vt100(), false, {219, Attr(8, 0)}, {' ', -1, -1, TermCell::kReverse}},
+      {"█ on a reversed cell: plain", Vt100(), false, {219, Attr(0, 7)}, {' ', -1, -1, 0}},
+      {"█ in Unicode", Xterm256(), true, {219, Attr(12, 4)}, {0x2588, 9, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TermCell got = CellLooks(c.caps, c.utf8).Look(c.cell);
+    EXPECT_EQ(got.glyph, c.look.glyph);
+    EXPECT_EQ(got.fg, c.look.fg);
+    EXPECT_EQ(got.bg, c.look.bg);
+    EXPECT_EQ(got.attrs, c.look.attrs);
+  }
+  // A glyph the locale makes wider than one column: its ASCII form.
+  std::bitset<256> wide;
+  wide[196] = true;
+  EXPECT_EQ(CellLooks(Xterm256(), true, wide).Look({196, kGrey}).glyph, static_cast<std::uint32_t>('-'));
+}
+
+// The same as the strings above, from the system's own descriptions.
+TEST(TerminalCaps, ReadFromTheDescriptions) {
+  ASSERT_TRUE(LoadTerminalDescription(STDOUT_FILENO, "xterm-256color"));
+  TerminalCaps x = CapsOfLoadedTerminal();
+  EXPECT_EQ(x.rep, Xterm256().rep);
+  EXPECT_EQ(x.setaf, Xterm256().setaf);
+  EXPECT_TRUE(x.bce);
+  EXPECT_EQ(x.colours, 256);
+  ASSERT_TRUE(LoadTerminalDescription(STDOUT_FILENO, "vt100"));
+  TerminalCaps v = CapsOfLoadedTerminal();
+  EXPECT_EQ(v.colours, 0);
+  EXPECT_TRUE(v.rep.empty());
+  EXPECT_TRUE(v.hpa.empty());
+  EXPECT_EQ(v.cup, Vt100().cup);
+  EXPECT_EQ(Expand(v.cup, 4, 9), "\x1b[5;10H");  // without its padding
+}
+
+}  // namespace
+}  // namespace nodapex
