@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,35 +9,9 @@
 
 #include "platform/dos.h"
 #include "platform/files.h"
+#include "platform/native_files.h"
+#include "platform/system_calls.h"
 #include "temp_dir.h"
-
-// Stand-ins for two system calls, so that a file system without hard links
-// (or without a rename that refuses to replace) can be played.
-namespace {
-int linkFails = 0;       // errno for link(), 0: the real call
-int renameat2Fails = 0;  // errno for renameat2(), 0: the real call
-}  // namespace
-
-extern "C" int link(const char* from, const char* to) noexcept {
-  if (linkFails != 0) {
-    errno = linkFails;
-    return -1;
-  }
-  using Fn = int (*)(const char*, const char*);
-  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "link"));
-  return real(from, to);
-}
-
-extern "C" int renameat2(int oldDir, const char* from, int newDir, const char* to,
-                         unsigned flags) noexcept {
-  if (renameat2Fails != 0) {
-    errno = renameat2Fails;
-    return -1;
-  }
-  using Fn = int (*)(int, const char*, int, const char*, unsigned);
-  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "renameat2"));
-  return real(oldDir, from, newDir, to, flags);
-}
 
 namespace nodapex {
 namespace {
@@ -132,16 +105,16 @@ TEST(DirectorySearch, FindsInADirectoryNamedInAnotherCase) {
   mkdir("Fido/NL", 0755);
   WriteFile("Fido/NL/nodelist.123", "x");
   EXPECT_EQ(FindAll("FIDO/nl/NODELIST.*", 0), "nodelist.123");
-  EXPECT_EQ(ResolveName("fido/nl/NODELIST.123"), "Fido/NL/nodelist.123");
-  EXPECT_EQ(ResolveName("fido/new/A.txt"), "Fido/new/A.txt");
+  EXPECT_EQ(ResolveName("fido/nl/NODELIST.123").str(), "Fido/NL/nodelist.123");
+  EXPECT_EQ(ResolveName("fido/new/A.txt").str(), "Fido/new/A.txt");
 }
 
 TEST(Names, ExactMatchIsPreferred) {
   TempDir dir;
   WriteFile("temp.qa", "lower");
   WriteFile("Temp.QA", "exact");
-  EXPECT_EQ(ResolveName("Temp.QA"), "Temp.QA");
-  EXPECT_EQ(ResolveName("temp.qa"), "temp.qa");
+  EXPECT_EQ(ResolveName("Temp.QA").str(), "Temp.QA");
+  EXPECT_EQ(ResolveName("temp.qa").str(), "temp.qa");
   TextFileReader r;
   r.Open("Temp.QA");
   Text line;
@@ -161,10 +134,10 @@ TEST(Names, CodePage437NamesAreUtf8OnDisk) {
 
 TEST(Environment, NameWithoutRegardToCase) {
   setenv("NodapexTestVar", "a:b", 1);
-  EXPECT_EQ(GetEnvironment("NODAPEXTESTVAR"), Text("a:b"));
-  EXPECT_EQ(GetEnvironment("nodapextestvar"), Text("a:b"));
+  EXPECT_EQ(NativeEnvironment("NODAPEXTESTVAR"), "a:b");
+  EXPECT_EQ(NativeEnvironment("nodapextestvar"), "a:b");
   unsetenv("NodapexTestVar");
-  EXPECT_EQ(GetEnvironment("NODAPEXTESTVAR"), Text(""));
+  EXPECT_EQ(NativeEnvironment("NODAPEXTESTVAR"), "");
 }
 
 TEST(Files, DeleteAndCurrentDirectory) {
@@ -279,23 +252,28 @@ TEST(OutputFile, CloseAsNewNeverReplaces) {
   EXPECT_EQ(ListDir("."), "2.MSG 3.msg");
 }
 
-TEST(OutputFile, CloseAsNewWithoutHardLinks) {
+TEST(OutputFile, CloseAsNewWithoutARefusingRenameOrHardLinks) {
   struct Case {
     const char* name;
-    int renameat2Error;
-  } const cases[] = {{"no hard links", 0}, {"no refusing rename either", EINVAL}};
+    int renameat2Error;  // 0: the system's call
+    int linkError;
+  } const cases[] = {{"no hard links", 0, EPERM},
+                     {"no refusing rename: a link", EINVAL, 0},
+                     {"no refusing rename, no hard links", EINVAL, EPERM},
+                     {"a kernel without the refusing rename", ENOSYS, EOPNOTSUPP}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     WriteFile("2.MSG", "other");
-    linkFails = EPERM;
-    renameat2Fails = c.renameat2Error;
+    ResetSystemCalls();
+    if (c.renameat2Error) FailSystemCall(SystemCall::renameat2, 1, c.renameat2Error, 0);
+    if (c.linkError) FailSystemCall(SystemCall::link, 1, c.linkError, 0);
     OutputFile f;
     f.Create("2.msg");
     f.Write("mine");
     bool taken = f.CloseAsNew("2.msg");
     bool placed = f.CloseAsNew("3.msg");
-    linkFails = renameat2Fails = 0;
+    ResetSystemCalls();
     EXPECT_FALSE(taken);
     EXPECT_TRUE(placed);
     EXPECT_EQ(ReadFile("2.MSG"), "other");
@@ -357,6 +335,47 @@ void LimitFileSize(rlim_t bytes) {
   rlimit lim;
   lim.rlim_cur = lim.rlim_max = bytes;
   setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+TEST(OutputFile, AFileWithoutAnyWriteBitIsReadOnlyForRootToo) {
+  // Whoever runs this: root passes every permission check but this one.
+  TempDir dir;
+  WriteFile("Smith.App", "old");
+  chmod("Smith.App", 0444);
+  EXPECT_EXIT(
+      {
+        OutputFile f;
+        f.Create("Smith.App");
+      },
+      ::testing::ExitedWithCode(5), "^Runtime error 5 at create Smith.App\\.\n");
+  EXPECT_EQ(ReadFile("Smith.App"), "old");
+  EXPECT_EQ(ListDir("."), "Smith.App");
+}
+
+TEST(ReplaceFileContents, KeepsSetUserAndGroupIdBitsForAnOwnerWhoIsNotRoot) {
+  // The kernel clears both bits when anyone but root writes the file, and a
+  // change of owner does too: they must be set after both.
+  for (mode_t mode : {04755, 02755, 06755}) {
+    SCOPED_TRACE(mode);
+    TempDir dir;
+    chmod(".", 0777);
+    WriteFile("nodapex", "old program");
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown("nodapex", 65534, 65534), 0);
+    }
+    ASSERT_EQ(chmod("nodapex", mode), 0);
+    EXPECT_EXIT(
+        {
+          LoseRootRights();
+          ReplaceFileContents(NativePath("nodapex"), "new program");
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    struct stat st;
+    ASSERT_EQ(stat("nodapex", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_EQ(ReadFile("nodapex"), "new program");
+  }
 }
 
 TEST(OutputFile, FullDiskLeavesOldFileAndNoPartialFile) {
