@@ -32,6 +32,10 @@ const char* VerbOf(IoOp op) {
   return "";
 }
 
+const char* CauseText(int cause) {
+  return cause == kNotRegularFile ? "Not a regular file" : std::strerror(cause);
+}
+
 }  // namespace
 
 int DosErrorFromErrno(int err, IoOp op, const std::string& path) {
@@ -98,6 +102,8 @@ void FatalIoError(const IoFailure& failure) {
   RemoveTemporaryFiles();
   std::string msg =
       "Runtime error " + std::to_string(failure.code) + " at " + NativeName(failure.place) + ".\n";
+  if (failure.cause != 0)
+    msg += "nodapex: " + PrintableName(failure.name) + ": " + CauseText(failure.cause) + "\n";
   std::fflush(stdout);
   // Straight to the system, not through the table of calls: the report must
   // get out even while a test makes every write fail.

@@ -257,10 +257,22 @@ TEST_F(NetmailMessageTest, ALongDirectoryIsShortenedAtItsStart) {
 }
 
 TEST_F(NetmailMessageTest, AFailedCreateIsFatalAndLeavesNoMessage) {
-  application.netmailDir = "nowhere/";
-  EXPECT_EXIT(WriteNetmailMessage(), ::testing::ExitedWithCode(3),
-              "Runtime error 3 at create nowhere/2\\.msg\\.");
-  EXPECT_EQ(ListDir("."), "Smith.App netmail");
+  // The name in the report is the one the create used: the directory as
+  // typed, wildcards and all, where nothing of that name was found.
+  mkdir("mail", 0755);
+  const std::pair<const char*, const char*> cases[] = {
+      {"nowhere/", "nowhere/2\\.msg"},
+      {"ma*/", "ma\\*/2\\.msg"},
+  };
+  for (const auto& [typed, file] : cases) {
+    SCOPED_TRACE(typed);
+    application.netmailDir = typed;
+    EXPECT_EXIT(WriteNetmailMessage(), ::testing::ExitedWithCode(3),
+                std::string("^Runtime error 3 at create ") + file + "\\.\nnodapex: " + file +
+                    ": No such file or directory\n$");
+    EXPECT_EQ(ListDir("."), "Smith.App mail netmail");
+    EXPECT_EQ(ListDir("mail"), "");
+  }
 }
 
 }  // namespace

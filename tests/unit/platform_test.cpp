@@ -198,7 +198,8 @@ TEST(TextFileReader, MissingFileCanBeToleratedOrFatal) {
         TextFileReader f;
         f.Open("absent.txt");
       },
-      ::testing::ExitedWithCode(2), "^Runtime error 2 at open absent.txt\\.\n$");
+      ::testing::ExitedWithCode(2),
+      "^Runtime error 2 at open absent.txt\\.\nnodapex: absent.txt: No such file or directory\n$");
   // The cause is reported even when the name is spelt in another case.
   mkdir("Sub", 0755);
   mkdir("Sub/adir", 0755);
@@ -207,7 +208,8 @@ TEST(TextFileReader, MissingFileCanBeToleratedOrFatal) {
         TextFileReader f;
         f.Open("sub/ADIR");
       },
-      ::testing::ExitedWithCode(5), "^Runtime error 5 at open sub/ADIR\\.\n$");
+      ::testing::ExitedWithCode(5),
+      "^Runtime error 5 at open sub/ADIR\\.\nnodapex: Sub/adir: Is a directory\n$");
 }
 
 TEST(OutputFile, WritesCrLfAndRenamesIntoPlace) {
@@ -289,7 +291,9 @@ TEST(OutputFile, FailedCreateReportsPathNotFound) {
         OutputFile f;
         f.Create("nodir/Smith.App");
       },
-      ::testing::ExitedWithCode(3), "^Runtime error 3 at create nodir/Smith.App\\.\n$");
+      ::testing::ExitedWithCode(3),
+      "^Runtime error 3 at create nodir/Smith.App\\.\n"
+      "nodapex: nodir/Smith.App: No such file or directory\n$");
 }
 
 // Root may write anywhere; the child of a death test that must meet the
@@ -305,10 +309,14 @@ TEST(OutputFile, WhatCannotBeWrittenOverIsAccessDeniedAtCreate) {
     std::function<void()> setUp;
     const char* target;
     bool keepsOld;  // Smith.App holds "old" and must still hold it
+    const char* why;  // the second line of the report
   } const cases[] = {
-      {"read-only directory", [] { mkdir("ro", 0555); }, "ro/Smith.App", false},
-      {"read-only file", [] { WriteFile("Smith.App", "old"); chmod("Smith.App", 0444); }, "smith.app", true},
-      {"directory of that name", [] { mkdir("Smith.App", 0777); }, "Smith.App", false},
+      {"read-only directory", [] { mkdir("ro", 0555); }, "ro/Smith.App", false,
+       "ro/Smith.App: Permission denied"},
+      {"read-only file", [] { WriteFile("Smith.App", "old"); chmod("Smith.App", 0444); }, "smith.app",
+       true, "Smith.App: Permission denied"},
+      {"directory of that name", [] { mkdir("Smith.App", 0777); }, "Smith.App", false,
+       "Smith.App: Is a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -321,7 +329,8 @@ TEST(OutputFile, WhatCannotBeWrittenOverIsAccessDeniedAtCreate) {
           OutputFile f;
           f.Create(c.target);
         },
-        ::testing::ExitedWithCode(5), std::string("^Runtime error 5 at create ") + c.target + "\\.\n$");
+        ::testing::ExitedWithCode(5),
+        std::string("^Runtime error 5 at create ") + c.target + "\\.\nnodapex: " + c.why + "\n$");
     if (c.keepsOld) {
       EXPECT_EQ(ReadFile("Smith.App"), "old");
     }
@@ -347,7 +356,8 @@ TEST(OutputFile, AFileWithoutAnyWriteBitIsReadOnlyForRootToo) {
         OutputFile f;
         f.Create("Smith.App");
       },
-      ::testing::ExitedWithCode(5), "^Runtime error 5 at create Smith.App\\.\n");
+      ::testing::ExitedWithCode(5),
+      "^Runtime error 5 at create Smith.App\\.\nnodapex: Smith.App: Permission denied\n$");
   EXPECT_EQ(ReadFile("Smith.App"), "old");
   EXPECT_EQ(ListDir("."), "Smith.App");
 }
@@ -389,7 +399,8 @@ TEST(OutputFile, FullDiskLeavesOldFileAndNoPartialFile) {
         for (int i = 0; i < 100; ++i) f.WriteLine(std::string(200, 'x'));
         f.Close();
       },
-      ::testing::ExitedWithCode(101), "^Runtime error 101 at write Smith.App\\.\n$");
+      ::testing::ExitedWithCode(101),
+      "^Runtime error 101 at write Smith.App\\.\nnodapex: Smith.App: File too large\n$");
   EXPECT_EQ(ReadFile("Smith.App"), "old");
   EXPECT_EQ(ListDir("."), "Smith.App");
 }
