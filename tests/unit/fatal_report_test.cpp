@@ -10,23 +10,15 @@
 
 #include "platform/files.h"
 #include "platform/system_calls.h"
+#include "literal_regex.h"
 #include "temp_dir.h"
 
 namespace nodapex {
 namespace {
 
+using testing::Literally;
 using testing::TempDir;
 using testing::WriteFile;
-
-// `text` as a regular expression that matches only itself.
-std::string Literally(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out += '\\';
-    out += c;
-  }
-  return out;
-}
 
 void WriteTheApplication() {
   OutputFile f;
