@@ -53,28 +53,41 @@ void ShowClosingBox(const Text& row11, const Text& row12, const Text& row13, con
   WaitForKey(5000);
 }
 
-Text SendItYourself(std::string_view appName) {
-  return " Send " + TextFromNative(std::string(appName)) +
-         " to your NC with your netmail editor instead.";
+// The application file's name as the disk holds it; as the program names it
+// where even its path could not be told.
+Text AppNameOf(const std::string& attach) {
+  if (attach.empty()) return application.fileBase + ".App";
+  return TextFromNative(std::string(BaseName(attach)));
+}
+
+Text SendItYourself(const std::string& attach) {
+  return " Send " + AppNameOf(attach) + " to your NC with your netmail editor instead.";
 }
 
 // A tosser takes a file attach subject as a list of names separated by
 // blanks or commas, and reads no more than the field holds: such a path would
-// reach the NC as a message without its file.
+// reach the NC as a message without its file. So would a path that cannot
+// be told at all (the system names no current directory longer than it can
+// return).
+bool AttachPathFails(const std::string& attach) {
+  return attach.empty() || attach.size() > kSubjectRoom ||
+         attach.find_first_of(" ,") != std::string::npos;
+}
+
 void RefuseAttachPath(const std::string& attach) {
-  bool tooLong = attach.size() > kSubjectRoom;
+  bool tooLong = attach.empty() || attach.size() > kSubjectRoom;
   ShowClosingBox(
       tooLong ? " No message was written: a file attach names at most 71 characters,"
               : " No message was written: a tosser splits a file attach at blanks",
       tooLong ? " and the path of your application file is longer:"
               : " and commas, and the path of your application file holds one:",
-      FitInBox(" ", attach), SendItYourself(BaseName(attach)));
+      FitInBox(" ", attach), SendItYourself(attach));
 }
 
 void RefuseNoFreeNumber(const std::string& attach, const std::string& typedDir) {
   ShowClosingBox(" No message was written: the netmail directory has no free message",
                  " number (32767 is the last one):", FitInBox(" ", typedDir),
-                 SendItYourself(BaseName(attach)));
+                 SendItYourself(attach));
 }
 
 // The message file `number` in the netmail directory, and the name the
@@ -148,7 +161,7 @@ void WriteNetmailMessage() {
   h.nextReply = 0;
   std::string header = BuildMessageHeader(h, kludgeText);
 
-  if (attach.size() > kSubjectRoom || attach.find_first_of(" ,") != std::string::npos) {
+  if (AttachPathFails(attach)) {
     RefuseAttachPath(attach);
     return;
   }
@@ -179,7 +192,7 @@ void WriteNetmailMessage() {
   }
   ShowClosingBox(FitInBox(" Message " + IntToText(number) + ".msg has been Created in ", typedDir),
                  " It was sent to Node Number " + a.sentTo + " Via Node Number " + a.sentVia,
-                 " Please Review " + TextFromNative(std::string(BaseName(attach))) +
+                 " Please Review " + AppNameOf(attach) +
                      " to insure all the information is correct",
                  " if it is not please delete the above message and rerun Nodapex");
 }

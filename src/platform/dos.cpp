@@ -135,7 +135,10 @@ bool DeleteFile(const Text& name) { return DeleteFile(ResolveName(name)); }
 
 bool DeleteFile(const NativePath& path) { return sys::unlink(path.c_str()) == 0; }
 
-Text CurrentDirectory() { return TextFromNative(CurrentNativeDirectory()); }
+Text CurrentDirectory() {
+  std::string dir = CurrentNativeDirectory();
+  return dir.empty() ? Text(".") : TextFromNative(dir);
+}
 
 static std::function<DateTime()>& DateTimeSource() {
   static std::function<DateTime()> source;

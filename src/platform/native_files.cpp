@@ -24,13 +24,18 @@ bool ReadRegularFile(const NativePath& path, std::string& bytes) {
   bytes.clear();
   InputFile in;
   if (!in.TryOpen(path, TextFromNative(path.str()))) return false;
-  char buf[65536];
+  // Straight into the result, in as few reads as the system allows; a file
+  // that grows meanwhile is read to its new end.
+  bytes.resize(static_cast<std::size_t>(in.Size()) + 1);
+  std::size_t done = 0;
   while (true) {
-    long n = in.Read(buf, sizeof buf);
+    if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+    long n = in.Read(bytes.data() + done, bytes.size() - done);
     if (n < 0) in.Fail(IoOp::Read, errno);
     if (n == 0) break;
-    bytes.append(buf, static_cast<std::size_t>(n));
+    done += static_cast<std::size_t>(n);
   }
+  bytes.resize(done);
   in.Close();
   return true;
 }

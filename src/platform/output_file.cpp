@@ -266,6 +266,7 @@ void RequireWritableCurrentDirectory() {
   if (err == 0) return;
   // Named as a sysop knows it: the directory, never the temporary file.
   std::string dir = CurrentNativeDirectory();
+  if (dir.empty()) dir = ".";
   FatalIoError(IoFailure{DosErrorFromErrno(err, IoOp::Create, temp),
                          "create " + TextFromNative(dir), err, dir});
 }

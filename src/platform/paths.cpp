@@ -38,14 +38,14 @@ std::string PrintableName(std::string name) {
 
 std::string CurrentNativeDirectory() {
   char buf[PATH_MAX];
-  return sys::getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+  return sys::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
 }
 
 std::string AbsolutePath(const Text& name) {
   std::string resolved = ResolveName(name).str();
   if (!resolved.empty() && resolved[0] == '/') return resolved;
   std::string dir = CurrentNativeDirectory();
-  if (resolved.empty()) return dir;
+  if (resolved.empty() || dir.empty()) return dir;
   if (resolved.rfind("./", 0) == 0) resolved.erase(0, 2);
   return dir == "/" ? "/" + resolved : dir + "/" + resolved;
 }

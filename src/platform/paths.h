@@ -44,11 +44,13 @@ inline std::string_view BaseName(std::string_view path) { return path.substr(Bas
 // `name` safe to print on a terminal: each control character becomes "?".
 std::string PrintableName(std::string name);
 
-// The current directory as the system names it; "." when it cannot be told.
+// The current directory as the system names it; empty when it cannot be
+// told (it was removed, or its path is longer than the system returns).
 std::string CurrentNativeDirectory();
 
 // The absolute native path of `name` (relative to the current directory,
-// matched without regard to case), spelled as the file system holds it.
+// matched without regard to case), spelled as the file system holds it;
+// empty for a relative name when the current directory cannot be told.
 std::string AbsolutePath(const Text& name);
 
 // `path` with a leading "~" or "~/" standing for the home directory ($HOME),

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 
 #include "app_fixture.h"
+#include "platform/system_calls.h"
 #include "record/message_header.h"
 #include "temp_dir.h"
 
@@ -224,6 +226,21 @@ TEST_F(NetmailMessageTest, AnAttachPathTheNcCannotUseWritesNothing) {
     EXPECT_EQ(g.At(4, 13).ch, 219);
     ASSERT_EQ(chdir(outer.path().c_str()), 0);
   }
+}
+
+TEST_F(NetmailMessageTest, ACurrentDirectoryTheSystemCannotNameWritesNothing) {
+  // Its path is longer than the system returns, so the attached file could
+  // not be named: as a path longer than the field.
+  ResetSystemCalls();
+  FailSystemCall(SystemCall::getcwd, 1, ENAMETOOLONG, 0);
+  WriteNetmailMessage();
+  ResetSystemCalls();
+  EXPECT_EQ(ListDir("netmail"), "");
+  std::string box = Refusal(term.Shown());
+  EXPECT_NE(box.find("No message was written: a file attach names at most 71 characters"),
+            std::string::npos)
+      << box;
+  EXPECT_NE(box.find("Send Smith.App to your NC"), std::string::npos) << box;
 }
 
 TEST_F(NetmailMessageTest, APathOfExactly71CharactersIsAttached) {
