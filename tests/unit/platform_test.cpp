@@ -9,6 +9,7 @@
 
 #include "platform/dos.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "platform/native_files.h"
 #include "platform/system_calls.h"
 #include "temp_dir.h"
@@ -107,6 +108,39 @@ TEST(DirectorySearch, FindsInADirectoryNamedInAnotherCase) {
   EXPECT_EQ(FindAll("FIDO/nl/NODELIST.*", 0), "nodelist.123");
   EXPECT_EQ(ResolveName("fido/nl/NODELIST.123").str(), "Fido/NL/nodelist.123");
   EXPECT_EQ(ResolveName("fido/new/A.txt").str(), "Fido/new/A.txt");
+}
+
+TEST(Names, CaseIsIgnoredAndNothingElse) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"Temp.QA", "TEMP.qa", true},
+      {"", "", true},
+      {"abc", "abcd", false},
+      {"M\xC3\xBCller.App", "M\xC3\x9CLLER.app", true},  // ü and Ü, as DOS paired them
+      {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", true},  // é and É
+      {"\xC3\xA0", "\xC3\x80", false},                   // à has no capital in code page 437
+      {"stra\xC3\x9F" "e", "STRASSE", false},
+      // Characters code page 437 lacks are compared as they are, not as "?".
+      {"\xE6\x97\xA5.txt", "\xE6\x9C\xAC.txt", false},
+      {"\xE6\x97\xA5.txt", "\xE6\x97\xA5.TXT", true},
+      // Bytes that are no UTF-8 are compared as bytes.
+      {"a\xFF", "A\xFF", true},
+      {"a\xFF", "a\xFE", false},
+      {"a\xFF", "a?", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SameNameIgnoringCase(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
+TEST(Names, ANameIsNeverResolvedToAnotherWithCharactersCodePage437Lacks) {
+  TempDir dir;
+  WriteFile("\xE6\x97\xA5.txt", "sun");  // 日
+  EXPECT_EQ(ResolveNative("\xE6\x9C\xAC.txt").str(), "\xE6\x9C\xAC.txt");  // 本: none of that name
+  EXPECT_EQ(ResolveNative("\xE6\x97\xA5.TXT").str(), "\xE6\x97\xA5.txt");
+  EXPECT_EQ(EntriesNamed(NativePath(""), "\xE6\x9C\xAC.TXT").size(), 0u);
 }
 
 TEST(Names, ExactMatchIsPreferred) {
