@@ -2,6 +2,7 @@
 #include "app/answer_help_or_version.h"
 #include "app/run_application.h"
 #include "config/run_configuration.h"
+#include "platform/files.h"
 #include "record/message_header.h"
 #include "record/settings_block.h"
 #include "platform/signals.h"
@@ -14,12 +15,16 @@ int main(int argc, char** argv) {
   // before anything touches the terminal or the current directory.
   if (argc > 1 && AnswerHelpOrVersion(argv[1])) return 0;
   if (argc > 1 && RefuseUnknownOption(argv[1])) return kUsageError;
+  const bool configuration = argc > 1 && Upper(Text(argv[1])) == Text("/C");
   LoadSettings();
   ClearMessageHeader();
   RequireTerminal();
+  // A sysop never fills in every screen for a directory that takes no file.
+  // The configuration mode finds its file only later, and asks little.
+  if (!configuration) RequireWritableCurrentDirectory();
   InstallSignalHandlers();
   std::unique_ptr<Terminal> terminal = OpenCursesTerminal();
   SetTerminal(terminal.get());
-  if (argc > 1 && Upper(Text(argv[1])) == Text("/C")) RunConfiguration();
+  if (configuration) RunConfiguration();
   RunApplication();
 }

@@ -1,14 +1,24 @@
 #!/bin/sh
-# Fails when a source file includes a header from a layer above its own.
+# Fails when a source file includes a header from a layer above its own, or a
+# system header its layer may not use.
 # Layers, top to bottom: main, app, then nodelist/entry/output/config (which
 # do not include each other), frame, record, screen, platform, text.
+# The headers of the operating system (POSIX and Linux: <unistd.h>,
+# <fcntl.h>, <dirent.h>, <termios.h>, <signal.h>, <link.h>, <sys/...>, ...)
+# belong to platform/, and to screen/curses/ for the terminal; the C and C++
+# libraries' own headers (<cstdio>, <csignal>, <ctime>) are everyone's. The
+# curses headers belong to screen/curses/ alone. A header of platform/ that
+# brings an operating system header with it, itself or through another one,
+# may be included only where that header could be.
 # Run from anywhere: tools/check_layers.sh [source directory]
 set -eu
 src=${1:-$(dirname "$0")/../src}
 find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) | sort | while read -r f; do
   rel=${f#"$src"/}
   printf '%s\n' "$rel"
-  grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"' "$f" | sed -E 's/^[^"]*"([^"]*)".*/\1/'
+  sed -n -E \
+    -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]+"([^"]*)".*/Q \1/p' \
+    -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]+<([^>]*)>.*/S \1/p' "$f"
   printf '\n'
 done | awk '
 function rank(layer) {
@@ -22,16 +32,61 @@ function rank(layer) {
   if (layer == "text") return 7
   return -1
 }
+function system_header(h) {
+  return h ~ /^(sys|linux|asm|arpa|netinet|net)\// ||
+         h ~ /^(unistd|fcntl|dirent|termios|poll|link|elf|dlfcn|signal|pwd|grp|utime|libgen|fnmatch|glob|langinfo|spawn|pthread|sched|semaphore|syslog|netdb|wordexp|regex|iconv|ftw|pty|utmp|utmpx|termio|sgtty)\.h$/
+}
+function curses_header(h) {
+  return h ~ /^ncursesw?\// || h ~ /^(ncursesw?|curses|term|termcap|panel|menu|form|unctrl|eti)\.h$/
+}
+function may_use_system(file) { return file ~ /^platform\// || file ~ /^screen\/curses\// }
+function may_use_curses(file) { return file ~ /^screen\/curses\// }
+# The first operating system header that including platform header h brings.
+function leak(h,    i, n, parts, found) {
+  if (h in leaked) return leaked[h]
+  leaked[h] = ""
+  if (h in direct) { leaked[h] = direct[h]; return leaked[h] }
+  n = split(quoted[h], parts, " ")
+  for (i = 1; i <= n; i++) {
+    if (parts[i] !~ /^platform\// || parts[i] == h) continue
+    found = leak(parts[i])
+    if (found != "") { leaked[h] = found; return found }
+  }
+  return ""
+}
 BEGIN { file = ""; bad = 0 }
 /^$/ { file = ""; next }
 file == "" {
   file = $0; split(file, p, "/"); home = p[1]
+  files[file] = 1
   if (rank(home) < 0) { print file ": folder " home " is not in the layer list"; bad++ }
   next
 }
-{
-  split($0, q, "/"); target = q[1]
-  if (rank(target) < 0 || target == home || rank(home) < 0) next
-  if (rank(target) <= rank(home)) { print file " includes " $0; bad++ }
+$1 == "S" {
+  h = $2
+  if (curses_header(h)) {
+    if (!may_use_curses(file)) { print file " includes <" h "> (curses belongs to screen/curses/)"; bad++ }
+  } else if (system_header(h)) {
+    if (!may_use_system(file)) { print file " includes <" h "> (system calls belong to platform/)"; bad++ }
+    else if (!(file in direct)) direct[file] = h
+  }
+  next
 }
-END { print bad " layering violations"; exit bad > 0 }'
+$1 == "Q" {
+  quoted[file] = quoted[file] " " $2
+  split($2, q, "/"); target = q[1]
+  if (rank(target) < 0 || target == home || rank(home) < 0) next
+  if (rank(target) <= rank(home)) { print file " includes " $2; bad++ }
+}
+END {
+  for (f in quoted) {
+    if (may_use_system(f)) continue
+    n = split(quoted[f], parts, " ")
+    for (i = 1; i <= n; i++) {
+      if (parts[i] !~ /^platform\// || !(parts[i] in files)) continue
+      h = leak(parts[i])
+      if (h != "") { print f " includes " parts[i] ", which brings <" h "> with it"; bad++ }
+    }
+  }
+  print bad " layering violations"; exit bad > 0
+}'

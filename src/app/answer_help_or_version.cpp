@@ -1,11 +1,13 @@
 #include "app/answer_help_or_version.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "record/version.h"
 
 namespace nodapex {
@@ -51,7 +53,7 @@ bool AnswerHelpOrVersion(const char* argument) {
   }
   // Standard output may be a full disk or a closed pipe: say so, as any write.
   if (std::fputs(answer, stdout) == EOF || std::fflush(stdout) != 0)
-    FatalIoError(101, "write standard output");
+    FatalIoError(IoOp::Write, "standard output", NativePath("standard output"), errno);
   return true;
 }
 

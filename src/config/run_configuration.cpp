@@ -1,5 +1,6 @@
 #include "config/run_configuration.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "frame/draw_title_frame.h"
 #include "platform/dos.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "record/settings_block.h"
 #include "screen/prompt.h"
 #include "screen/screen.h"
@@ -37,13 +39,6 @@ const SettingPrompt kSettingPrompts[] = {
 [[noreturn]] void EndWithoutWriting() {
   RestoreVideoMode();
   EndProgram(0);
-}
-
-// A name from the file system, safe to print on the terminal.
-std::string Printable(std::string name) {
-  for (char& c : name)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  return name;
 }
 
 }  // namespace
@@ -78,9 +73,9 @@ void RunConfiguration() {
   // The line must outlast the program's screen: it goes to the terminal's
   // own screen once that is back, the cursor on the line below.
   RestoreVideoMode();
-  std::string line = closing + Printable(written) + " !\n";
-  std::fputs(line.c_str(), stdout);
-  std::fflush(stdout);
+  std::string line = closing + PrintableName(written) + " !\n";
+  if (std::fputs(line.c_str(), stdout) == EOF || std::fflush(stdout) != 0)
+    FatalIoError(IoOp::Write, "standard output", NativePath("standard output"), errno);
   EndProgram(0);
 }
 

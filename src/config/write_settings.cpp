@@ -6,6 +6,7 @@
 #include "config/search_directories.h"
 #include "platform/dos.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "platform/native_files.h"
 #include "record/settings_block.h"
 
@@ -17,14 +18,14 @@ constexpr char kExecutableName[] = "nodapex";
 std::string WriteSettings() {
   const long long offset = SettingsFileOffset();
   for (const std::string& dir : SearchDirectories(NativeEnvironment("Path"))) {
-    for (const std::string& candidate : EntriesNamed(dir, kExecutableName)) {
+    for (const NativePath& candidate : EntriesNamed(NativePath(dir), kExecutableName)) {
       std::string bytes;
       if (!ReadRegularFile(candidate, bytes)) continue;
       // Another program of that name, or another build: left as it is.
       std::optional<std::string> patched = PatchSettingsImage(bytes, offset, settings);
       if (!patched) continue;
       ReplaceFileContents(candidate, *patched);
-      return candidate;
+      return candidate.str();
     }
   }
   FatalIoError(dosFileNotFound, Text("open ") + kExecutableName);

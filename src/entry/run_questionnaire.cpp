@@ -27,7 +27,7 @@ void RemoveOldAnswers() {
   const std::uint8_t everythingButDirectories = faReadOnly | faHidden | faSysFile | faArchive;
   for (int rc = FindFirst(kAnswersFile, everythingButDirectories, rec); rc == dosOk;
        rc = FindNext(rec))
-    DeleteFile(rec.name);
+    DeleteFile(rec.path);
 }
 
 // The shared reader hands the file over line by line; its encoding is a matter

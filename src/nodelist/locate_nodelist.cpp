@@ -9,12 +9,6 @@ namespace nodapex {
 
 namespace {
 
-// The name part of a typed path: behind its last "/".
-std::size_t NameStart(const Text& path) {
-  std::size_t slash = path.str().rfind('/');
-  return slash == std::string::npos ? 0 : slash + 1;
-}
-
 // The messages of the search stand on the prompt's field, inside its box
 // (columns 15 to 64).
 constexpr int kLastInBox = 63;
@@ -35,7 +29,7 @@ bool HasWildcard(const Text& name) {
 // made never mattered there). A base with wildcards matched an unknown part of
 // the name: then all behind the name's first ".".
 Text ExtensionFound(const Text& base, const Text& found) {
-  Text name(base.str().substr(NameStart(base)));
+  Text name(BaseName(base.str()));
   std::size_t from;
   if (HasWildcard(name)) {
     std::size_t dot = found.str().find('.');
@@ -75,12 +69,12 @@ void LocateNodelist() {
     WaitForKey(1000);
     return;
   }
-  Text typedName(a.nodelistBase.str().substr(NameStart(a.nodelistBase)));
+  Text typedName(BaseName(a.nodelistBase.str()));
   if (HasWildcard(typedName)) {
     // The typed text with its wildcards could not be opened: the name found
     // in the typed directory can.
-    a.nodelistBase = LeftChars(a.nodelistBase, static_cast<int>(NameStart(a.nodelistBase))) +
-                     rec.name;
+    int directoryLength = static_cast<int>(BaseNameStart(a.nodelistBase.str()));
+    a.nodelistBase = LeftChars(a.nodelistBase, directoryLength) + rec.name;
   } else {
     a.nodelistBase = a.nodelistBase + "." + extension;
   }

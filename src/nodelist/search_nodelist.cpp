@@ -1,7 +1,5 @@
 #include "nodelist/search_nodelist.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -269,20 +267,12 @@ NodelistSearch SearchNodelist(const BlockReader& read, const Text& key, std::siz
 }
 
 NodelistSearch SearchNodelistFile(const Text& name, const Text& key) {
-  Text path = ExpandHome(name);
-  int fd = OpenForReading(path);
-  if (fd < 0) {
-    int err = errno;  // before the name is looked up again
-    FatalIoError(DosErrorFromErrno(err, IoOp::Open, ResolveName(path)), "open " + name);
-  }
+  InputFile in;
+  in.Open(ResolveName(ExpandHome(name)), name);
   NodelistSearch result =
-      SearchNodelist([fd](char* into, std::size_t size) { return ReadBlock(fd, into, size); }, key);
-  if (result.outcome == NodelistSearch::kReadFailed) {
-    ::close(fd);
-    FatalIoError(DosErrorFromErrno(result.error, IoOp::Read, ""), "read " + name);
-  }
-  if (::close(fd) != 0)
-    FatalIoError(DosErrorFromErrno(errno, IoOp::Close, ""), "close " + name);
+      SearchNodelist([&in](char* into, std::size_t size) { return in.Read(into, size); }, key);
+  if (result.outcome == NodelistSearch::kReadFailed) in.Fail(IoOp::Read, result.error);
+  in.Close();
   return result;
 }
 

@@ -1,6 +1,7 @@
 #include "output/highest_message_number.h"
 
 #include "output/message_number_of.h"
+#include "platform/dos.h"
 #include "platform/scan_directory.h"
 
 namespace nodapex {
@@ -17,6 +18,10 @@ bool EndsInMsg(std::string_view name) {
 }  // namespace
 
 int HighestMessageNumber(const Text& directory) {
+  return HighestMessageNumber(directory.empty() ? NativePath(".") : ResolveName(directory));
+}
+
+int HighestMessageNumber(const NativePath& directory) {
   int highest = 0;
   DirectoryScan scan(directory);
   while (scan.Next()) {

@@ -4,6 +4,7 @@
 
 #include "output/crashmail_netmail_area.h"
 #include "platform/dos.h"
+#include "platform/names.h"
 #include "platform/native_files.h"
 #include "platform/read_small_file.h"
 
@@ -84,7 +85,11 @@ Text ProposedNetmailDir() {
     if (value.empty()) return std::nullopt;
     return value;
   };
-  access.inCurrentDirectory = [](const std::string& name) { return EntriesNamed("", name); };
+  access.inCurrentDirectory = [](const std::string& name) {
+    std::vector<std::string> found;
+    for (const NativePath& entry : EntriesNamed(NativePath(), name)) found.push_back(entry.str());
+    return found;
+  };
   return ProposedNetmailDir(access);
 }
 

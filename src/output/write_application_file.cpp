@@ -4,6 +4,7 @@
 #include "output/offer_netmail.h"
 #include "platform/dos.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "record/build_nodelist_line.h"
 #include "record/copyright_notice.h"
 #include "record/node_application.h"
@@ -17,12 +18,6 @@ namespace {
 // "≡ " and a label of 17 characters and ": ": 21 characters before the value.
 Text Detail(const char* label, const Text& value) {
   return Text("\xF0 ") + PadRight(label, 17, ' ') + ": " + value;
-}
-
-// The name as the file system holds it after the write.
-Text BaseNameOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return TextFromNative(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 // The summary's text runs from column 7 to column 75, inside the box's frame.
@@ -84,11 +79,11 @@ void WriteApplicationFile() {
   bool answers = FileExists("Temp.QA");
   // Named once, as found: the file deleted is the very one copied in, even
   // where names in another case stand beside it.
-  Text answersFile = answers ? TextFromNative(ResolveName("Temp.QA")) : Text();
+  NativePath answersFile = answers ? ResolveName("Temp.QA") : NativePath();
   TextFileReader qa;
   if (answers) {
     out.WriteLine("");
-    qa.Open(answersFile);
+    qa.Open(answersFile, TextFromNative(answersFile.str()));
     Text line;
     while (qa.ReadLine(line)) out.WriteLine(line);
   }
@@ -97,7 +92,8 @@ void WriteApplicationFile() {
     qa.Close();
     DeleteFile(answersFile);
   }
-  ShowSummary(BaseNameOf(out.Path()));
+  // The name as the file system holds it after the write.
+  ShowSummary(TextFromNative(std::string(out.Path().Name())));
   OfferNetmail();
 }
 

@@ -9,6 +9,7 @@
 #include "output/split_message_addresses.h"
 #include "platform/dos.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "platform/paths.h"
 #include "record/build_nodelist_line.h"
 #include "record/copyright_notice.h"
@@ -51,40 +52,54 @@ void ShowClosingBox(const Text& row11, const Text& row12, const Text& row13, con
   WaitForKey(5000);
 }
 
-// A native name as the screen shows it.
-Text ShownName(const std::string& name) {
-  std::string shown;
-  Utf8ToCp437(name, shown);
-  return Text(shown);
+// The application file's name as the disk holds it; as the program names it
+// where even its path could not be told.
+Text AppNameOf(const std::string& attach) {
+  if (attach.empty()) return application.fileBase + ".App";
+  return TextFromNative(std::string(BaseName(attach)));
 }
 
-std::string BaseOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-Text SendItYourself(const std::string& appName) {
-  return " Send " + ShownName(appName) + " to your NC with your netmail editor instead.";
+Text SendItYourself(const std::string& attach) {
+  return " Send " + AppNameOf(attach) + " to your NC with your netmail editor instead.";
 }
 
 // A tosser takes a file attach subject as a list of names separated by
 // blanks or commas, and reads no more than the field holds: such a path would
-// reach the NC as a message without its file.
+// reach the NC as a message without its file. So would a path that cannot
+// be told at all (the system names no current directory longer than it can
+// return).
+bool AttachPathFails(const std::string& attach) {
+  return attach.empty() || attach.size() > kSubjectRoom ||
+         attach.find_first_of(" ,") != std::string::npos;
+}
+
 void RefuseAttachPath(const std::string& attach) {
-  bool tooLong = attach.size() > kSubjectRoom;
+  bool tooLong = attach.empty() || attach.size() > kSubjectRoom;
   ShowClosingBox(
       tooLong ? " No message was written: a file attach names at most 71 characters,"
               : " No message was written: a tosser splits a file attach at blanks",
       tooLong ? " and the path of your application file is longer:"
               : " and commas, and the path of your application file holds one:",
-      FitInBox(" ", attach), SendItYourself(BaseOf(attach)));
+      FitInBox(" ", attach), SendItYourself(attach));
 }
 
-void RefuseNoFreeNumber(const std::string& attach) {
+void RefuseNoFreeNumber(const std::string& attach, const std::string& typedDir) {
   ShowClosingBox(" No message was written: the netmail directory has no free message",
-                 " number (32767 is the last one):",
-                 FitInBox(" ", NativeName(application.netmailDir)),
-                 SendItYourself(BaseOf(attach)));
+                 " number (32767 is the last one):", FitInBox(" ", typedDir),
+                 SendItYourself(attach));
 }
 
-Text MessageName(int number) { return application.netmailDir + IntToText(number) + ".msg"; }
+// The message file `number` in the netmail directory, and the name the
+// program gives it: the directory as typed with the file behind it.
+std::string MessageFile(int number) { return IntToText(number).str() + ".msg"; }
+Text MessageName(int number) { return application.netmailDir + Text(MessageFile(number)); }
+
+// True when the directory holds an entry of that name, in any case.
+bool Taken(const NativePath& dir, const std::string& file) {
+  bool found;
+  FindEntry(dir, file, &found);
+  return found;
+}
 
 void WriteBody(OutputFile& out, const std::string& header) {
   const NodeApplication& a = application;
@@ -145,34 +160,38 @@ void WriteNetmailMessage() {
   h.nextReply = 0;
   std::string header = BuildMessageHeader(h, kludgeText);
 
-  if (attach.size() > kSubjectRoom || attach.find_first_of(" ,") != std::string::npos) {
+  if (AttachPathFails(attach)) {
     RefuseAttachPath(attach);
     return;
   }
-  int number = HighestMessageNumber(a.netmailDir) + 1;
+  // The directory as typed is converted for the screen, and found on disk
+  // once; every file below is named from what was found.
+  const std::string typedDir = NativeName(a.netmailDir);
+  const NativePath dir = ResolveName(a.netmailDir);
+  int number = HighestMessageNumber(dir) + 1;
   // A name the numbering did not count (a directory, a link) is still taken.
-  while (number <= kLastMessageNumber && FileExists(MessageName(number))) ++number;
+  while (number <= kLastMessageNumber && Taken(dir, MessageFile(number))) ++number;
   if (number > kLastMessageNumber) {
-    RefuseNoFreeNumber(attach);
+    RefuseNoFreeNumber(attach, typedDir);
     return;
   }
   bool placed = true;
   {
     OutputFile out;
-    out.Create(MessageName(number));
+    out.Create(dir / MessageFile(number), MessageName(number));
     WriteBody(out, header);
     // A message that appeared meanwhile (a tosser, a second run) is never
     // replaced: the next number is taken.
-    while (placed && !out.CloseAsNew(MessageName(number))) placed = ++number <= kLastMessageNumber;
+    while (placed && !out.CloseAsNew(dir, MessageFile(number), MessageName(number)))
+      placed = ++number <= kLastMessageNumber;
   }  // a message left unplaced goes with its temporary file
   if (!placed) {
-    RefuseNoFreeNumber(attach);
+    RefuseNoFreeNumber(attach, typedDir);
     return;
   }
-  ShowClosingBox(FitInBox(" Message " + IntToText(number) + ".msg has been Created in ",
-                          NativeName(a.netmailDir)),
+  ShowClosingBox(FitInBox(" Message " + IntToText(number) + ".msg has been Created in ", typedDir),
                  " It was sent to Node Number " + a.sentTo + " Via Node Number " + a.sentVia,
-                 " Please Review " + ShownName(BaseOf(attach)) +
+                 " Please Review " + AppNameOf(attach) +
                      " to insure all the information is correct",
                  " if it is not please delete the above message and rerun Nodapex");
 }

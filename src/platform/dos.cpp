@@ -1,17 +1,15 @@
 #include "platform/dos.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <ctime>
 
-#include "platform/signals.h"
+#include "platform/names.h"
+#include "platform/scan_directory.h"
+#include "platform/system_calls.h"
 #include "text/cp437.h"
-
-extern char** environ;
 
 namespace nodapex {
 
@@ -23,58 +21,14 @@ Text TextFromNative(const std::string& name) {
   return Text(out);
 }
 
-static bool SameIgnoringCase(const Text& a, const Text& b) { return Upper(a) == Upper(b); }
-
-std::string ResolveName(const Text& name) {
-  std::string path = NativeName(name);
-  if (path.empty()) return path;
-  std::string result;
-  std::size_t i = 0;
-  if (path[0] == '/') {
-    result = "/";
-    i = 1;
-  }
-  bool resolving = true;
-  while (i <= path.size()) {
-    std::size_t slash = path.find('/', i);
-    if (slash == std::string::npos) slash = path.size();
-    std::string part = path.substr(i, slash - i);
-    i = slash + 1;
-    if (part.empty()) continue;
-    std::string dir = result.empty() ? "." : result;
-    std::string candidate = part;
-    struct stat st;
-    if (resolving && part != "." && part != ".." &&
-        lstat((dir + "/" + part).c_str(), &st) != 0) {
-      bool found = false;
-      if (DIR* d = opendir(dir.c_str())) {
-        Text wanted = TextFromNative(part);
-        while (dirent* e = readdir(d)) {
-          std::string entry = e->d_name;
-          if (entry == "." || entry == "..") continue;
-          if (SameIgnoringCase(TextFromNative(entry), wanted)) {
-            candidate = entry;
-            found = true;
-            break;
-          }
-        }
-        closedir(d);
-      }
-      if (!found) resolving = false;
-    }
-    if (!result.empty() && result.back() != '/') result += '/';
-    result += candidate;
-  }
-  return result;
-}
+NativePath ResolveName(const Text& name) { return ResolveNative(NativeName(name)); }
 
 // DOS attributes of a directory entry: hidden is a leading ".", read-only is
 // not writable, anything but a file or directory counts as a system file.
-static bool EntryAttributes(const std::string& path, const std::string& entry, std::uint8_t& attr,
-                            std::int64_t& size) {
+static bool EntryAttributes(const NativePath& path, std::uint8_t& attr, std::int64_t& size) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) {
-    if (lstat(path.c_str(), &st) != 0) return false;
+  if (sys::stat(path.c_str(), &st) != 0) {
+    if (sys::lstat(path.c_str(), &st) != 0) return false;
     attr = faSysFile;  // a dangling link
   } else if (S_ISDIR(st.st_mode)) {
     attr = faDirectory;
@@ -83,37 +37,38 @@ static bool EntryAttributes(const std::string& path, const std::string& entry, s
   } else {
     attr = faSysFile;
   }
-  if (!entry.empty() && entry[0] == '.') attr |= faHidden;
-  if ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0) attr |= faReadOnly;
+  if (path.Name().front() == '.') attr |= faHidden;
+  if ((st.st_mode & 0222) == 0 || sys::access(path.c_str(), W_OK) != 0) attr |= faReadOnly;
   size = st.st_size;
   return true;
 }
 
 int FindFirst(const Text& pattern, std::uint8_t attrMask, SearchRec& rec) {
   rec = SearchRec();
+  std::size_t nameStart = BaseNameStart(pattern.str());
   const std::string& p = pattern.str();
-  std::size_t slash = p.rfind('/');
-  Text dirText = slash == std::string::npos ? Text(".") : Text(p.substr(0, slash == 0 ? 1 : slash));
-  Text namePattern = slash == std::string::npos ? pattern : Text(p.substr(slash + 1));
-  std::string dir = ResolveName(dirText);
-  DIR* d = opendir(dir.c_str());
-  if (!d) return errno == ENOENT || errno == ENOTDIR ? dosPathNotFound : dosAccessDenied;
-  unsigned seen = 0;
-  while (dirent* e = readdir(d)) {
-    if (++seen % 1024 == 0) CheckForSignal();  // a stop signal is heard in a huge directory
-    std::string entry = e->d_name;
-    if (entry == "." || entry == "..") continue;
-    Text entryText = TextFromNative(entry);
+  Text dirText = nameStart == 0 ? Text(".") : Text(p.substr(0, nameStart == 1 ? 1 : nameStart - 1));
+  Text namePattern(p.substr(nameStart));
+  NativePath dir = ResolveName(dirText);
+  DirectoryScan scan(dir);
+  if (!scan.Opened()) {
+    int err = scan.Error();
+    return err == ENOENT || err == ENOTDIR ? dosPathNotFound : dosAccessDenied;
+  }
+  // A directory that fails while it is read has no more entries: DOS
+  // reported the end of a search, whatever the cause.
+  while (scan.Next()) {
+    Text entryText = TextFromNative(std::string(scan.Name()));
     if (!WildcardMatch(namePattern, entryText)) continue;
     DirEntry r;
-    if (!EntryAttributes(dir + "/" + entry, entry, r.attr, r.size)) continue;
+    r.path = dir / scan.Name();
+    if (!EntryAttributes(r.path, r.attr, r.size)) continue;
     // DOS returned hidden, system and directory entries only when asked for.
     constexpr std::uint8_t kSpecial = faHidden | faSysFile | faDirectory | faVolumeID;
     if ((r.attr & kSpecial & ~attrMask) != 0) continue;
     r.name = entryText;
     rec.matches.push_back(std::move(r));
   }
-  closedir(d);
   return FindNext(rec);
 }
 
@@ -131,35 +86,23 @@ bool FileExists(const Text& name) {
 bool DirectoryExists(const Text& path) {
   // A search never returns "." and "..", and the root has no entry of its
   // own; such a path is a directory when it leads to one.
-  const std::string& p = path.str();
-  std::size_t slash = p.rfind('/');
-  std::string last = slash == std::string::npos ? p : p.substr(slash + 1);
-  if (!p.empty() && (last.empty() || last == "." || last == "..")) {
+  std::string_view last = BaseName(path.str());
+  if (!path.empty() && (last.empty() || last == "." || last == "..")) {
     struct stat st;
-    return stat(ResolveName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return sys::stat(ResolveName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   }
   SearchRec rec;
   if (FindFirst(path, faAnyFile, rec) != dosOk) return false;
   return (rec.attr & faDirectory) != 0;
 }
 
-bool DeleteFile(const Text& name) { return unlink(ResolveName(name).c_str()) == 0; }
+bool DeleteFile(const Text& name) { return DeleteFile(ResolveName(name)); }
+
+bool DeleteFile(const NativePath& path) { return sys::unlink(path.c_str()) == 0; }
 
 Text CurrentDirectory() {
-  char buf[PATH_MAX];
-  if (!getcwd(buf, sizeof buf)) return Text(".");
-  return TextFromNative(buf);
-}
-
-Text GetEnvironment(const Text& name) {
-  Text wanted = Upper(name);
-  for (char** e = environ; e && *e; ++e) {
-    std::string entry = *e;
-    std::size_t eq = entry.find('=');
-    if (eq == std::string::npos) continue;
-    if (Upper(Text(entry.substr(0, eq))) == wanted) return TextFromNative(entry.substr(eq + 1));
-  }
-  return Text();
+  std::string dir = CurrentNativeDirectory();
+  return dir.empty() ? Text(".") : TextFromNative(dir);
 }
 
 static std::function<DateTime()>& DateTimeSource() {

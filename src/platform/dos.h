@@ -1,4 +1,6 @@
-// DOS services on POSIX: directory search, case-blind names, clock, environment.
+// DOS services on POSIX: directory search, case-blind names, clock. Their
+// names are program texts (code page 437); each is converted to the native
+// form once, here, and everything below works on native paths.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "text/text.h"
 
 namespace nodapex {
@@ -37,6 +40,7 @@ enum DosError : int {
 // One directory entry found by a search.
 struct DirEntry {
   Text name;              // the name as the directory holds it, in code page 437
+  NativePath path;        // the entry as found: the directory searched and the name
   std::uint8_t attr = 0;  // DOS attributes
   std::int64_t size = 0;
 };
@@ -69,7 +73,7 @@ Text TextFromNative(const std::string& name);
 // DOS did: each part that does not exist as spelled is replaced by the first
 // entry of its directory that equals it ignoring case. Parts that match nothing
 // are kept as given, so the result can also be created.
-std::string ResolveName(const Text& name);
+NativePath ResolveName(const Text& name);
 
 // True when at least one directory entry matches (wildcards allowed).
 bool FileExists(const Text& name);
@@ -77,10 +81,9 @@ bool FileExists(const Text& name);
 bool DirectoryExists(const Text& path);
 // Deletes a file; false when that failed.
 bool DeleteFile(const Text& name);
+bool DeleteFile(const NativePath& path);
 // The current directory, as text.
 Text CurrentDirectory();
-// An environment variable found without regard to the case of its name.
-Text GetEnvironment(const Text& name);
 
 struct DateTime {
   int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;

@@ -4,7 +4,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "platform/paths.h"
 
 namespace nodapex {
 
@@ -12,21 +13,16 @@ namespace nodapex {
 // regard to case, whole; empty when there is none.
 std::string NativeEnvironment(const std::string& name);
 
-// The entries of directory `dir` ("" is the current directory) whose names
-// equal `name` without regard to case, the exact spelling first, each as
-// `dir` + "/" + entry ("/" left out when `dir` ends in one, the bare entry for
-// the current directory). None when the directory cannot be read.
-std::vector<std::string> EntriesNamed(const std::string& dir, const std::string& name);
-
 // Reads the whole of `path` when it is a regular file once links are
 // followed and can be opened; false otherwise. A failed read is fatal.
-bool ReadRegularFile(const std::string& path, std::string& bytes);
+bool ReadRegularFile(const NativePath& path, std::string& bytes);
 
 // Gives the file at `path` (the file a link leads to, when it is one) the
-// contents `bytes`: a copy with its permission bits and, where allowed, its
-// owner is written beside it and renamed over it, so the file is never seen
-// half-written and a running program may be the one replaced. A failure is
-// fatal and leaves the file as it was.
-void ReplaceFileContents(const std::string& path, const std::string& bytes);
+// contents `bytes`: a copy with its permissions, set-user-ID and set-group-ID
+// bits included, and, where allowed, its owner is written beside it and
+// renamed over it, so the file is never seen half-written and a running
+// program may be the one replaced. A failure is fatal and leaves the file as
+// it was.
+void ReplaceFileContents(const NativePath& path, const std::string& bytes);
 
 }  // namespace nodapex

@@ -1,14 +1,56 @@
-// Native paths the user or another program will use as they stand.
+// Native paths: bytes as the file system holds them, and what the user or
+// another program will use as they stand.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "text/text.h"
 
 namespace nodapex {
 
+// A path spelled as the file system holds it, once found without regard to
+// case (ResolveName): what a caller passes on rather than having the same
+// text converted and looked up again at every call.
+class NativePath {
+ public:
+  NativePath() = default;
+  explicit NativePath(std::string path) : path_(std::move(path)) {}
+
+  const std::string& str() const { return path_; }
+  const char* c_str() const { return path_.c_str(); }
+  bool empty() const { return path_.empty(); }
+  // The entry `name` of this directory: one "/" between the two; the bare
+  // name when the directory is "" (the current one).
+  NativePath operator/(std::string_view name) const;
+  // The directory holding the path: "." for a bare name, "/" in the root.
+  NativePath Parent() const;
+  // The last part of the path, behind its last "/".
+  std::string_view Name() const;
+
+  friend bool operator==(const NativePath&, const NativePath&) = default;
+
+ private:
+  std::string path_;
+};
+
+// Where the last part of `path` starts: behind its last "/", or 0. The same
+// byte separates the parts of a native path and of a program text.
+std::size_t BaseNameStart(std::string_view path);
+// The last part of `path`.
+inline std::string_view BaseName(std::string_view path) { return path.substr(BaseNameStart(path)); }
+
+// `name` safe to print on a terminal: each control character becomes "?".
+std::string PrintableName(std::string name);
+
+// The current directory as the system names it; empty when it cannot be
+// told (it was removed, or its path is longer than the system returns).
+std::string CurrentNativeDirectory();
+
 // The absolute native path of `name` (relative to the current directory,
-// matched without regard to case), spelled as the file system holds it.
+// matched without regard to case), spelled as the file system holds it;
+// empty for a relative name when the current directory cannot be told.
 std::string AbsolutePath(const Text& name);
 
 // `path` with a leading "~" or "~/" standing for the home directory ($HOME),

@@ -1,7 +1,5 @@
 #include "platform/read_small_file.h"
 
-#include <unistd.h>
-
 #include "platform/files.h"
 #include "platform/signals.h"
 
@@ -9,12 +7,12 @@ namespace nodapex {
 
 bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& bytes) {
   bytes.clear();
-  int fd = OpenNativeForReading(path);
-  if (fd < 0) return false;
+  InputFile file;
+  if (!file.TryOpen(NativePath(path), Text(path))) return false;
   char block[65536];
   bool whole = false;
   while (true) {
-    long n = ReadBlock(fd, block, sizeof block);
+    long n = file.Read(block, sizeof block);
     if (n <= 0) {
       whole = n == 0;
       break;
@@ -23,7 +21,8 @@ bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& byte
     bytes.append(block, static_cast<std::size_t>(n));
     CheckForSignal();
   }
-  ::close(fd);
+  // Nothing here may end the program: a descriptor that fails to close has
+  // still been read, and InputFile's destructor closes without a report.
   if (!whole) bytes.clear();
   return whole;
 }

@@ -1,10 +1,14 @@
 #include "platform/scan_directory.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "platform/dos.h"
 #include "platform/signals.h"
+#include "platform/system_calls.h"
 
 namespace nodapex {
 
@@ -15,31 +19,53 @@ constexpr unsigned kSignalInterval = 1024;
 
 }  // namespace
 
-DirectoryScan::DirectoryScan(const Text& dir) {
-  std::string path = dir.empty() ? std::string(".") : ResolveName(dir);
-  dir_ = opendir(path.c_str());
+struct DirectoryScan::Stream {
+  DIR* dir;
+};
+
+DirectoryScan::DirectoryScan(const NativePath& dir) {
+  DIR* d;
+  // Opening may be interrupted by a signal: that is no missing directory.
+  do {
+    d = sys::opendir(dir.empty() ? "." : dir.c_str());
+  } while (!d && errno == EINTR);
+  if (d)
+    stream_.reset(new Stream{d});
+  else
+    error_ = errno;
 }
 
+DirectoryScan::DirectoryScan(const Text& dir)
+    : DirectoryScan(dir.empty() ? NativePath(".") : ResolveName(dir)) {}
+
 DirectoryScan::~DirectoryScan() {
-  if (dir_) closedir(dir_);
+  if (stream_) sys::closedir(stream_->dir);  // nothing was written: nothing to report
 }
 
 bool DirectoryScan::Next() {
-  if (!dir_) return false;
-  while ((entry_ = readdir(dir_)) != nullptr) {
+  if (!stream_) return false;
+  while (true) {
+    errno = 0;
+    dirent* entry = sys::readdir(stream_->dir);
+    if (!entry) {
+      error_ = errno;
+      return false;
+    }
     if (++count_ % kSignalInterval == 0) CheckForSignal();
-    const char* n = entry_->d_name;
+    const char* n = entry->d_name;
     if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
+    name_ = n;
+    type_ = entry->d_type;
     return true;
   }
-  return false;
 }
 
 bool DirectoryScan::IsRegularFile() const {
-  if (entry_->d_type == DT_REG) return true;
-  if (entry_->d_type != DT_LNK && entry_->d_type != DT_UNKNOWN) return false;
+  if (type_ == DT_REG) return true;
+  if (type_ != DT_LNK && type_ != DT_UNKNOWN) return false;
   struct stat st;
-  return fstatat(dirfd(dir_), entry_->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+  // The name is the directory entry's own, ended by a byte 0.
+  return sys::fstatat(dirfd(stream_->dir), name_.data(), &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace nodapex

@@ -1,10 +1,10 @@
 // A directory read entry by entry, without a list of its names.
 #pragma once
 
-#include <dirent.h>
-
+#include <memory>
 #include <string_view>
 
+#include "platform/paths.h"
 #include "text/text.h"
 
 namespace nodapex {
@@ -14,6 +14,8 @@ namespace nodapex {
 // gathers every match (FindFirst) would be the slow part.
 class DirectoryScan {
  public:
+  // Opens the directory at `dir`, as found on disk.
+  explicit DirectoryScan(const NativePath& dir);
   // Opens `dir` (found without regard to case); an empty text is ".".
   explicit DirectoryScan(const Text& dir);
   ~DirectoryScan();
@@ -21,21 +23,28 @@ class DirectoryScan {
   DirectoryScan& operator=(const DirectoryScan&) = delete;
 
   // False when the directory could not be opened; Next() then finds nothing.
-  bool Opened() const { return dir_ != nullptr; }
-  // Steps to the next entry, "." and ".." skipped; false at the end. Stop
-  // signals are looked at every so many entries.
+  bool Opened() const { return stream_ != nullptr; }
+  // Steps to the next entry, "." and ".." skipped; false at the end, and
+  // when reading the directory failed. Stop signals are looked at every so
+  // many entries.
   bool Next();
   // The entry's name as the directory holds it (native bytes).
-  std::string_view Name() const { return entry_->d_name; }
+  std::string_view Name() const { return name_; }
   // True when the entry is a regular file once links are followed. The type
   // the directory reports is taken as it stands; only a link, or an entry of
   // a file system that reports no type, costs a stat.
   bool IsRegularFile() const;
+  // The errno of the failure that kept the directory from opening or ended
+  // the scan early; 0 when there was none.
+  int Error() const { return error_; }
 
  private:
-  DIR* dir_ = nullptr;
-  dirent* entry_ = nullptr;
+  struct Stream;  // the system's handle of the open directory
+  std::unique_ptr<Stream> stream_;
+  std::string_view name_;
+  unsigned char type_ = 0;
   unsigned count_ = 0;
+  int error_ = 0;
 };
 
 }  // namespace nodapex

@@ -6,9 +6,9 @@
 // CheckForSignal, where no call is unsafe.
 #pragma once
 
-#include <termios.h>
-
 #include <string_view>
+
+struct termios;  // only pointed to: the program above platform/ sees no system header
 
 namespace nodapex {
 

@@ -1,9 +1,8 @@
 #include "record/settings_block.h"
 
-#include <link.h>
-
 #include <cstring>
 
+#include "platform/executable_image.h"
 #include "record/version.h"
 
 namespace nodapex {
@@ -67,36 +66,8 @@ bool ParseSettingsImage(const std::string& bytes, SettingsBlock& values) {
   return true;
 }
 
-namespace {
-
-struct SegmentSearch {
-  std::uintptr_t address;
-  long long offset = -1;
-};
-
-int FindSegment(dl_phdr_info* info, size_t, void* data) {
-  auto* search = static_cast<SegmentSearch*>(data);
-  for (int i = 0; i < info->dlpi_phnum; ++i) {
-    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
-    if (ph.p_type != PT_LOAD) continue;
-    std::uintptr_t start = info->dlpi_addr + ph.p_vaddr;
-    std::uintptr_t end = start + ph.p_filesz;
-    if (search->address >= start && search->address + sizeof(SettingsImage) <= end) {
-      search->offset = static_cast<long long>(ph.p_offset + (search->address - start));
-      return 1;
-    }
-  }
-  return 0;
-}
-
-}  // namespace
-
 long long SettingsFileOffset() {
-  // On ELF the block lies in the loadable segment that holds it: its file
-  // offset is the segment's offset plus the block's place within it.
-  SegmentSearch search{reinterpret_cast<std::uintptr_t>(&nodapexSettingsImage)};
-  dl_iterate_phdr(FindSegment, &search);
-  return search.offset;
+  return FileOffsetOfLoadedData(&nodapexSettingsImage, sizeof(SettingsImage));
 }
 
 }  // namespace nodapex

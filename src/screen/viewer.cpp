@@ -1,13 +1,11 @@
 #include "screen/viewer.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "platform/dos.h"
 #include "platform/files.h"
 #include "platform/signals.h"
 #include "screen/screen.h"
@@ -51,13 +49,13 @@ int ThumbAt(int pos, int last, int length) {
 }  // namespace
 
 bool TextViewer::Load(const Text& fileName, const ViewerLimits& limits) {
-  int fd = OpenForReading(fileName);
-  if (fd < 0) return false;
-  struct stat st;
-  std::uint64_t size = fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-  bool whole = LoadFrom([fd](char* into, std::size_t n) { return ReadBlock(fd, into, n); }, limits, size);
-  if (::close(fd) != 0 && whole)
-    FatalIoError(DosErrorFromErrno(errno, IoOp::Close, ""), "close " + fileName);
+  InputFile file;
+  if (!file.TryOpen(ResolveName(fileName), fileName)) return false;
+  bool whole = LoadFrom([&file](char* into, std::size_t n) { return file.Read(into, n); }, limits,
+                        file.Size());
+  // A load cut short is shown as a failed read already; only a whole one
+  // still answers for its close.
+  if (whole) file.Close();
   return whole;
 }
 

@@ -130,7 +130,9 @@ TEST(CommandLine, AFailedWriteOfTheAnswerIsReported) {
   TempDir dir(false);
   Outcome r = RunWithoutTerminal(dir.path(), "--help", "/dev/full");
   EXPECT_EQ(r.exitCode, 101);
-  EXPECT_EQ(r.err, "Runtime error 101 at write standard output.\n");
+  EXPECT_EQ(r.err,
+            "Runtime error 101 at write standard output.\n"
+            "nodapex: standard output: No space left on device\n");
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST(CheckForSignal, AWritePastTheFileSizeLimitIsAWriteFault) {
         f.Close();
         Say("not reached\n");
       },
-      ::testing::ExitedWithCode(101), "^terminal restored\nRuntime error 101 at write Smith.App.\n$");
+      ::testing::ExitedWithCode(101), "^terminal restored\nRuntime error 101 at write Smith.App.\nnodapex: Smith.App: File too large\n$");
   EXPECT_EQ(ListDir("."), "");
 }
 

@@ -258,6 +258,17 @@ TEST_F(ConfigurationTest, NoCopyFoundIsFatal) {
   EXPECT_EXIT(WriteSettings(), ::testing::ExitedWithCode(2), "Runtime error 2 at open nodapex\\.");
 }
 
+TEST_F(ConfigurationTest, ACopyWithoutAnyWritePermissionIsReadOnlyForRootToo) {
+  WriteProgramLike("nodapex", kDelivered, 0555);
+  const std::string before = ReadFile("nodapex");
+  settings.networkName = "Metro Net";
+  EXPECT_EXIT(WriteSettings(), ::testing::ExitedWithCode(5),
+              // The second line names the file by its real path, links followed.
+              "^Runtime error 5 at create nodapex\\.\nnodapex: /[^\n]*/nodapex: Permission denied\n$");
+  EXPECT_EQ(ReadFile("nodapex"), before);
+  EXPECT_EQ(ListDir("."), "nodapex");
+}
+
 TEST_F(ConfigurationTest, DirectoryRefusingTheCopyLeavesTheOriginal) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into any directory";
   ASSERT_EQ(mkdir("bin", 0755), 0);

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,43 +12,38 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/system_calls.h"
 #include "temp_dir.h"
-
-namespace {
-
-// What was synced, and whether the file was already in place then.
-std::vector<std::string> synced;
-bool recording = false;
-
-}  // namespace
-
-// Every fsync of the test program passes through here on its way to the
-// system; while recording, it notes what it syncs.
-extern "C" int fsync(int fd) {
-  if (recording) {
-    char path[PATH_MAX] = {};
-    std::string link = "/proc/self/fd/" + std::to_string(fd);
-    ssize_t n = readlink(link.c_str(), path, sizeof path - 1);
-    struct stat st;
-    bool dir = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
-    bool placed = access("Smith.App", F_OK) == 0;
-    synced.push_back((dir ? "directory " : "file ") + std::string(path, n > 0 ? n : 0) +
-                     (placed ? " after the rename" : ""));
-  }
-  return static_cast<int>(syscall(SYS_fsync, fd));
-}
 
 namespace nodapex {
 namespace {
 
 using testing::TempDir;
 
+// What was synced, and whether the file was already in place then.
+std::vector<std::string> synced;
+
+// Takes the place of fsync in the platform's table of calls: notes what it
+// syncs, then syncs it.
+int RecordingFsync(int fd) {
+  char path[PATH_MAX] = {};
+  std::string link = "/proc/self/fd/" + std::to_string(fd);
+  ssize_t n = readlink(link.c_str(), path, sizeof path - 1);
+  struct stat st;
+  bool dir = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+  bool placed = access("Smith.App", F_OK) == 0;
+  synced.push_back((dir ? "directory " : "file ") + std::string(path, n > 0 ? n : 0) +
+                   (placed ? " after the rename" : ""));
+  return fsync(fd);
+}
+
 TEST(DirectorySync, AfterTheRenameTheDirectoryIsSynced) {
   TempDir dir;
   char cwd[PATH_MAX];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   synced.clear();
-  recording = true;
+  ResetSystemCalls();
+  SystemCalls().fsync = RecordingFsync;
   {
     OutputFile f;
     f.Create("Smith.App");
@@ -62,7 +56,7 @@ TEST(DirectorySync, AfterTheRenameTheDirectoryIsSynced) {
     f.WriteLine("text");
     EXPECT_TRUE(f.CloseAsNew("1.msg"));
   }
-  recording = false;
+  ResetSystemCalls();
   ASSERT_EQ(synced.size(), 4u);
   EXPECT_EQ(synced[0].rfind("file " + std::string(cwd) + "/.Smith.App.", 0), 0u) << synced[0];
   EXPECT_EQ(synced[1], "directory " + std::string(cwd) + " after the rename");

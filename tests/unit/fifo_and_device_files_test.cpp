@@ -56,7 +56,7 @@ TEST_F(SpecialFilesTest, AnswersFileThatIsNoFileIsAccessDenied) {
     TempDir dir;
     Make(s, "Temp.QA");
     EXPECT_EXIT(WriteApplicationFile(), ::testing::ExitedWithCode(5),
-                "^Runtime error 5 at open Temp.QA\\.\n$");
+                "^Runtime error 5 at open Temp.QA\\.\nnodapex: Temp.QA: Not a regular file\n$");
     EXPECT_EQ(ListDir("."), "Temp.QA");  // no application, no temporary file
   }
 }

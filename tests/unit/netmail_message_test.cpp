@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 
 #include "app_fixture.h"
+#include "platform/system_calls.h"
 #include "record/message_header.h"
 #include "temp_dir.h"
 
@@ -222,6 +224,21 @@ TEST_F(NetmailMessageTest, AnAttachPathTheNcCannotUseWritesNothing) {
   }
 }
 
+TEST_F(NetmailMessageTest, ACurrentDirectoryTheSystemCannotNameWritesNothing) {
+  // Its path is longer than the system returns, so the attached file could
+  // not be named: as a path longer than the field.
+  ResetSystemCalls();
+  FailSystemCall(SystemCall::getcwd, 1, ENAMETOOLONG, 0);
+  WriteNetmailMessage();
+  ResetSystemCalls();
+  EXPECT_EQ(ListDir("netmail"), "");
+  std::string box = Refusal(term.Shown());
+  EXPECT_NE(box.find("No message was written: a file attach names at most 71 characters"),
+            std::string::npos)
+      << box;
+  EXPECT_NE(box.find("Send Smith.App to your NC"), std::string::npos) << box;
+}
+
 TEST_F(NetmailMessageTest, APathOfExactly71CharactersIsAttached) {
   int room = 71 - static_cast<int>(RealCwd().size()) - 1 - 10;  // "/" sub "/Smith.App"
   ASSERT_GT(room, 0) << "the temporary directory's path is too long for this test";
@@ -253,10 +270,22 @@ TEST_F(NetmailMessageTest, ALongDirectoryIsShortenedAtItsStart) {
 }
 
 TEST_F(NetmailMessageTest, AFailedCreateIsFatalAndLeavesNoMessage) {
-  application.netmailDir = "nowhere/";
-  EXPECT_EXIT(WriteNetmailMessage(), ::testing::ExitedWithCode(3),
-              "Runtime error 3 at create nowhere/2\\.msg\\.");
-  EXPECT_EQ(ListDir("."), "Smith.App netmail");
+  // The name in the report is the one the create used: the directory as
+  // typed, wildcards and all, where nothing of that name was found.
+  mkdir("mail", 0755);
+  const std::pair<const char*, const char*> cases[] = {
+      {"nowhere/", "nowhere/2\\.msg"},
+      {"ma*/", "ma\\*/2\\.msg"},
+  };
+  for (const auto& [typed, file] : cases) {
+    SCOPED_TRACE(typed);
+    application.netmailDir = typed;
+    EXPECT_EXIT(WriteNetmailMessage(), ::testing::ExitedWithCode(3),
+                std::string("^Runtime error 3 at create ") + file + "\\.\nnodapex: " + file +
+                    ": No such file or directory\n$");
+    EXPECT_EQ(ListDir("."), "Smith.App mail netmail");
+    EXPECT_EQ(ListDir("mail"), "");
+  }
 }
 
 }  // namespace

@@ -21,21 +21,7 @@ class ApplicationFileTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    NodeApplication& a = application;
-    a.bbsName = "Some BBS";
-    a.sysopName = "John Smith";
-    a.birthDate = "01/01/1960";
-    a.bbsPhone = "1-214-555-1234";
-    a.voicePhone = "1-214-555-4321";
-    a.mailingAddress = "\xFA";
-    a.city = "Dallas";
-    a.state = "TX";
-    a.zipCode = "75201";
-    a.mailerName = "FrontDoor  2.01";
-    a.tosserName = "Fmail";
-    a.speedFlags = "9600,H14,V32b,V42b";
-    a.extraFlags = "XA,CM,MO";
-    a.nodeNumber = "999";
+    testing::ApplicantOfDallas();
     term.Add('N');  // declines the netmail offer
   }
   TempDir dir;

@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,35 +9,10 @@
 
 #include "platform/dos.h"
 #include "platform/files.h"
+#include "platform/names.h"
+#include "platform/native_files.h"
+#include "platform/system_calls.h"
 #include "temp_dir.h"
-
-// Stand-ins for two system calls, so that a file system without hard links
-// (or without a rename that refuses to replace) can be played.
-namespace {
-int linkFails = 0;       // errno for link(), 0: the real call
-int renameat2Fails = 0;  // errno for renameat2(), 0: the real call
-}  // namespace
-
-extern "C" int link(const char* from, const char* to) noexcept {
-  if (linkFails != 0) {
-    errno = linkFails;
-    return -1;
-  }
-  using Fn = int (*)(const char*, const char*);
-  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "link"));
-  return real(from, to);
-}
-
-extern "C" int renameat2(int oldDir, const char* from, int newDir, const char* to,
-                         unsigned flags) noexcept {
-  if (renameat2Fails != 0) {
-    errno = renameat2Fails;
-    return -1;
-  }
-  using Fn = int (*)(int, const char*, int, const char*, unsigned);
-  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "renameat2"));
-  return real(oldDir, from, newDir, to, flags);
-}
 
 namespace nodapex {
 namespace {
@@ -132,16 +106,49 @@ TEST(DirectorySearch, FindsInADirectoryNamedInAnotherCase) {
   mkdir("Fido/NL", 0755);
   WriteFile("Fido/NL/nodelist.123", "x");
   EXPECT_EQ(FindAll("FIDO/nl/NODELIST.*", 0), "nodelist.123");
-  EXPECT_EQ(ResolveName("fido/nl/NODELIST.123"), "Fido/NL/nodelist.123");
-  EXPECT_EQ(ResolveName("fido/new/A.txt"), "Fido/new/A.txt");
+  EXPECT_EQ(ResolveName("fido/nl/NODELIST.123").str(), "Fido/NL/nodelist.123");
+  EXPECT_EQ(ResolveName("fido/new/A.txt").str(), "Fido/new/A.txt");
+}
+
+TEST(Names, CaseIsIgnoredAndNothingElse) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"Temp.QA", "TEMP.qa", true},
+      {"", "", true},
+      {"abc", "abcd", false},
+      {"M\xC3\xBCller.App", "M\xC3\x9CLLER.app", true},  // ü and Ü, as DOS paired them
+      {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", true},  // é and É
+      {"\xC3\xA0", "\xC3\x80", false},                   // à has no capital in code page 437
+      {"stra\xC3\x9F" "e", "STRASSE", false},
+      // Characters code page 437 lacks are compared as they are, not as "?".
+      {"\xE6\x97\xA5.txt", "\xE6\x9C\xAC.txt", false},
+      {"\xE6\x97\xA5.txt", "\xE6\x97\xA5.TXT", true},
+      // Bytes that are no UTF-8 are compared as bytes.
+      {"a\xFF", "A\xFF", true},
+      {"a\xFF", "a\xFE", false},
+      {"a\xFF", "a?", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SameNameIgnoringCase(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
+TEST(Names, ANameIsNeverResolvedToAnotherWithCharactersCodePage437Lacks) {
+  TempDir dir;
+  WriteFile("\xE6\x97\xA5.txt", "sun");  // 日
+  EXPECT_EQ(ResolveNative("\xE6\x9C\xAC.txt").str(), "\xE6\x9C\xAC.txt");  // 本: none of that name
+  EXPECT_EQ(ResolveNative("\xE6\x97\xA5.TXT").str(), "\xE6\x97\xA5.txt");
+  EXPECT_EQ(EntriesNamed(NativePath(""), "\xE6\x9C\xAC.TXT").size(), 0u);
 }
 
 TEST(Names, ExactMatchIsPreferred) {
   TempDir dir;
   WriteFile("temp.qa", "lower");
   WriteFile("Temp.QA", "exact");
-  EXPECT_EQ(ResolveName("Temp.QA"), "Temp.QA");
-  EXPECT_EQ(ResolveName("temp.qa"), "temp.qa");
+  EXPECT_EQ(ResolveName("Temp.QA").str(), "Temp.QA");
+  EXPECT_EQ(ResolveName("temp.qa").str(), "temp.qa");
   TextFileReader r;
   r.Open("Temp.QA");
   Text line;
@@ -161,10 +168,10 @@ TEST(Names, CodePage437NamesAreUtf8OnDisk) {
 
 TEST(Environment, NameWithoutRegardToCase) {
   setenv("NodapexTestVar", "a:b", 1);
-  EXPECT_EQ(GetEnvironment("NODAPEXTESTVAR"), Text("a:b"));
-  EXPECT_EQ(GetEnvironment("nodapextestvar"), Text("a:b"));
+  EXPECT_EQ(NativeEnvironment("NODAPEXTESTVAR"), "a:b");
+  EXPECT_EQ(NativeEnvironment("nodapextestvar"), "a:b");
   unsetenv("NodapexTestVar");
-  EXPECT_EQ(GetEnvironment("NODAPEXTESTVAR"), Text(""));
+  EXPECT_EQ(NativeEnvironment("NODAPEXTESTVAR"), "");
 }
 
 TEST(Files, DeleteAndCurrentDirectory) {
@@ -225,7 +232,8 @@ TEST(TextFileReader, MissingFileCanBeToleratedOrFatal) {
         TextFileReader f;
         f.Open("absent.txt");
       },
-      ::testing::ExitedWithCode(2), "^Runtime error 2 at open absent.txt\\.\n$");
+      ::testing::ExitedWithCode(2),
+      "^Runtime error 2 at open absent.txt\\.\nnodapex: absent.txt: No such file or directory\n$");
   // The cause is reported even when the name is spelt in another case.
   mkdir("Sub", 0755);
   mkdir("Sub/adir", 0755);
@@ -234,7 +242,8 @@ TEST(TextFileReader, MissingFileCanBeToleratedOrFatal) {
         TextFileReader f;
         f.Open("sub/ADIR");
       },
-      ::testing::ExitedWithCode(5), "^Runtime error 5 at open sub/ADIR\\.\n$");
+      ::testing::ExitedWithCode(5),
+      "^Runtime error 5 at open sub/ADIR\\.\nnodapex: Sub/adir: Is a directory\n$");
 }
 
 TEST(OutputFile, WritesCrLfAndRenamesIntoPlace) {
@@ -279,23 +288,28 @@ TEST(OutputFile, CloseAsNewNeverReplaces) {
   EXPECT_EQ(ListDir("."), "2.MSG 3.msg");
 }
 
-TEST(OutputFile, CloseAsNewWithoutHardLinks) {
+TEST(OutputFile, CloseAsNewWithoutARefusingRenameOrHardLinks) {
   struct Case {
     const char* name;
-    int renameat2Error;
-  } const cases[] = {{"no hard links", 0}, {"no refusing rename either", EINVAL}};
+    int renameat2Error;  // 0: the system's call
+    int linkError;
+  } const cases[] = {{"no hard links", 0, EPERM},
+                     {"no refusing rename: a link", EINVAL, 0},
+                     {"no refusing rename, no hard links", EINVAL, EPERM},
+                     {"a kernel without the refusing rename", ENOSYS, EOPNOTSUPP}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     WriteFile("2.MSG", "other");
-    linkFails = EPERM;
-    renameat2Fails = c.renameat2Error;
+    ResetSystemCalls();
+    if (c.renameat2Error) FailSystemCall(SystemCall::renameat2, 1, c.renameat2Error, 0);
+    if (c.linkError) FailSystemCall(SystemCall::link, 1, c.linkError, 0);
     OutputFile f;
     f.Create("2.msg");
     f.Write("mine");
     bool taken = f.CloseAsNew("2.msg");
     bool placed = f.CloseAsNew("3.msg");
-    linkFails = renameat2Fails = 0;
+    ResetSystemCalls();
     EXPECT_FALSE(taken);
     EXPECT_TRUE(placed);
     EXPECT_EQ(ReadFile("2.MSG"), "other");
@@ -311,7 +325,9 @@ TEST(OutputFile, FailedCreateReportsPathNotFound) {
         OutputFile f;
         f.Create("nodir/Smith.App");
       },
-      ::testing::ExitedWithCode(3), "^Runtime error 3 at create nodir/Smith.App\\.\n$");
+      ::testing::ExitedWithCode(3),
+      "^Runtime error 3 at create nodir/Smith.App\\.\n"
+      "nodapex: nodir/Smith.App: No such file or directory\n$");
 }
 
 // Root may write anywhere; the child of a death test that must meet the
@@ -327,10 +343,14 @@ TEST(OutputFile, WhatCannotBeWrittenOverIsAccessDeniedAtCreate) {
     std::function<void()> setUp;
     const char* target;
     bool keepsOld;  // Smith.App holds "old" and must still hold it
+    const char* why;  // the second line of the report
   } const cases[] = {
-      {"read-only directory", [] { mkdir("ro", 0555); }, "ro/Smith.App", false},
-      {"read-only file", [] { WriteFile("Smith.App", "old"); chmod("Smith.App", 0444); }, "smith.app", true},
-      {"directory of that name", [] { mkdir("Smith.App", 0777); }, "Smith.App", false},
+      {"read-only directory", [] { mkdir("ro", 0555); }, "ro/Smith.App", false,
+       "ro/Smith.App: Permission denied"},
+      {"read-only file", [] { WriteFile("Smith.App", "old"); chmod("Smith.App", 0444); }, "smith.app",
+       true, "Smith.App: Permission denied"},
+      {"directory of that name", [] { mkdir("Smith.App", 0777); }, "Smith.App", false,
+       "Smith.App: Is a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -343,7 +363,8 @@ TEST(OutputFile, WhatCannotBeWrittenOverIsAccessDeniedAtCreate) {
           OutputFile f;
           f.Create(c.target);
         },
-        ::testing::ExitedWithCode(5), std::string("^Runtime error 5 at create ") + c.target + "\\.\n$");
+        ::testing::ExitedWithCode(5),
+        std::string("^Runtime error 5 at create ") + c.target + "\\.\nnodapex: " + c.why + "\n$");
     if (c.keepsOld) {
       EXPECT_EQ(ReadFile("Smith.App"), "old");
     }
@@ -359,6 +380,48 @@ void LimitFileSize(rlim_t bytes) {
   setrlimit(RLIMIT_FSIZE, &lim);
 }
 
+TEST(OutputFile, AFileWithoutAnyWriteBitIsReadOnlyForRootToo) {
+  // Whoever runs this: root passes every permission check but this one.
+  TempDir dir;
+  WriteFile("Smith.App", "old");
+  chmod("Smith.App", 0444);
+  EXPECT_EXIT(
+      {
+        OutputFile f;
+        f.Create("Smith.App");
+      },
+      ::testing::ExitedWithCode(5),
+      "^Runtime error 5 at create Smith.App\\.\nnodapex: Smith.App: Permission denied\n$");
+  EXPECT_EQ(ReadFile("Smith.App"), "old");
+  EXPECT_EQ(ListDir("."), "Smith.App");
+}
+
+TEST(ReplaceFileContents, KeepsSetUserAndGroupIdBitsForAnOwnerWhoIsNotRoot) {
+  // The kernel clears both bits when anyone but root writes the file, and a
+  // change of owner does too: they must be set after both.
+  for (mode_t mode : {04755, 02755, 06755}) {
+    SCOPED_TRACE(mode);
+    TempDir dir;
+    chmod(".", 0777);
+    WriteFile("nodapex", "old program");
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown("nodapex", 65534, 65534), 0);
+    }
+    ASSERT_EQ(chmod("nodapex", mode), 0);
+    EXPECT_EXIT(
+        {
+          LoseRootRights();
+          ReplaceFileContents(NativePath("nodapex"), "new program");
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    struct stat st;
+    ASSERT_EQ(stat("nodapex", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_EQ(ReadFile("nodapex"), "new program");
+  }
+}
+
 TEST(OutputFile, FullDiskLeavesOldFileAndNoPartialFile) {
   TempDir dir;
   WriteFile("Smith.App", "old");
@@ -370,7 +433,8 @@ TEST(OutputFile, FullDiskLeavesOldFileAndNoPartialFile) {
         for (int i = 0; i < 100; ++i) f.WriteLine(std::string(200, 'x'));
         f.Close();
       },
-      ::testing::ExitedWithCode(101), "^Runtime error 101 at write Smith.App\\.\n$");
+      ::testing::ExitedWithCode(101),
+      "^Runtime error 101 at write Smith.App\\.\nnodapex: Smith.App: File too large\n$");
   EXPECT_EQ(ReadFile("Smith.App"), "old");
   EXPECT_EQ(ListDir("."), "Smith.App");
 }

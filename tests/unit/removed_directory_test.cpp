@@ -20,13 +20,15 @@ TEST(RemovedCurrentDirectory, IsPathNotFound) {
         OutputFile f;
         f.Create("Smith.App");
       },
-      ::testing::ExitedWithCode(3), "^Runtime error 3 at create Smith.App\\.\n$");
+      ::testing::ExitedWithCode(3),
+      "^Runtime error 3 at create Smith.App\\.\nnodapex: Smith.App: No such file or directory\n$");
   EXPECT_EXIT(
       {
         TextFileReader r;
         r.Open("Temp.QA");
       },
-      ::testing::ExitedWithCode(3), "^Runtime error 3 at open Temp.QA\\.\n$");
+      ::testing::ExitedWithCode(3),
+      "^Runtime error 3 at open Temp.QA\\.\nnodapex: Temp.QA: No such file or directory\n$");
 }
 
 }  // namespace

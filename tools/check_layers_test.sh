@@ -1,0 +1,40 @@
+#!/bin/sh
+# The layering check on a small tree made here: each rule it has finds its
+# case, and what the layers may do passes.
+# Run from anywhere: tools/check_layers_test.sh
+set -eu
+check=$(dirname "$0")/check_layers.sh
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree/platform" "$tree/screen/curses" "$tree/record" "$tree/output" "$tree/text"
+# Allowed: system headers in platform/ sources and in the curses terminal, a
+# platform header without one, the C library's own headers anywhere.
+printf '#include <unistd.h>\n#include <sys/stat.h>\n' > "$tree/platform/files.cpp"
+printf '#include <string>\n' > "$tree/platform/files.h"
+printf '#include <curses.h>\n#include <termios.h>\n#include "platform/files.h"\n' \
+  > "$tree/screen/curses/terminal.cpp"
+printf '#include <cstdio>\n#include <csignal>\n#include "platform/files.h"\n#include "text/text.h"\n' \
+  > "$tree/record/block.cpp"
+printf '\n' > "$tree/text/text.h"
+out=$(sh "$check" "$tree") || { echo "an allowed tree was refused:"; echo "$out"; exit 1; }
+
+# Each of these is one violation.
+printf '#include <dirent.h>\n' > "$tree/platform/scan.h"
+printf '#include "platform/scan.h"\n' > "$tree/platform/wrap.h"
+printf '#include "platform/wrap.h"\n' > "$tree/output/numbers.cpp"
+printf '#include <link.h>\n' > "$tree/record/image.cpp"
+printf '#include <ncursesw/curses.h>\n' > "$tree/platform/beep.cpp"
+printf '#include "record/block.h"\n' > "$tree/text/upper.cpp"
+if out=$(sh "$check" "$tree"); then
+  echo "violations were not found:"; echo "$out"; exit 1
+fi
+fail=0
+for expected in \
+  'output/numbers.cpp includes platform/wrap.h, which brings <dirent.h> with it' \
+  'record/image.cpp includes <link.h> (system calls belong to platform/)' \
+  'platform/beep.cpp includes <ncursesw/curses.h> (curses belongs to screen/curses/)' \
+  'text/upper.cpp includes record/block.h' \
+  '4 layering violations'; do
+  printf '%s\n' "$out" | grep -qxF "$expected" || { echo "missing: $expected"; fail=1; }
+done
+[ $fail -eq 0 ] || { echo "the check said:"; echo "$out"; exit 1; }
