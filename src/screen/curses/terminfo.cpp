@@ -8,8 +8,13 @@
 namespace nodapex {
 
 bool LoadTerminalDescription(int fd, const char* name) {
+  // setupterm makes the new description current and forgets the old one:
+  // free it, so that loading another terminal's leaks nothing.
+  TERMINAL* previous = cur_term;
   int err = 0;
-  return setupterm(name, fd, &err) == OK;
+  bool loaded = setupterm(name, fd, &err) == OK;
+  if (loaded && previous != nullptr && previous != cur_term) del_curterm(previous);
+  return loaded;
 }
 
 std::string StringCapability(const char* name) {
