@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/dos.h"
+#include "platform/signals.h"
 #include "platform/system_calls.h"
 
 namespace nodapex {
@@ -160,6 +161,7 @@ void InputFile::Open(const NativePath& path, const Text& name) {
 }
 
 long InputFile::Read(char* into, std::size_t size) {
+  CheckForSignal();
   ssize_t n;
   do {
     n = sys::read(fd_, into, size);
