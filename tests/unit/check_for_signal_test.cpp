@@ -136,7 +136,8 @@ TEST(CheckForSignal, LongWorkLooksBetweenBlocks) {
   }
 }
 
-// The call a signal comes during, and how many of them may still follow.
+// The kind of call a signal comes during, and how many of them may be made
+// in all before the program ends.
 SystemCall watched;
 unsigned heardWithin;
 
