@@ -2,13 +2,12 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "entry/questionnaire_lines.h"
 #include "frame/reject_entry.h"
 #include "platform/dos.h"
 #include "platform/files.h"
-#include "platform/signals.h"
 #include "screen/prompt.h"
 #include "screen/screen.h"
 
@@ -30,33 +29,35 @@ void RemoveOldAnswers() {
     DeleteFile(rec.path);
 }
 
-// The shared reader hands the file over line by line; its encoding is a matter
-// of the whole file, so the lines are joined again and read by the
-// questionnaire's own rules.
-std::vector<Text> ReadQuestions() {
-  TextFileReader reader;
-  reader.Open("Nodapex.ext");
-  std::string bytes, line;
-  while (reader.ReadLine(line, std::string::npos)) {
-    bytes += line;
-    bytes += '\n';
-    CheckForSignal();
-  }
-  reader.Close();
-  return QuestionnaireLines(bytes);
+// The questionnaire's bytes, as much as `limit` allows: false when the file
+// goes on past it, and then only its whole lines are kept, since the rest of
+// a line cut off is unknown.
+bool ReadQuestionnaire(std::size_t limit, std::string& bytes) {
+  const Text name = "Nodapex.ext";
+  InputFile file;
+  file.Open(ResolveName(name), name);
+  bool whole = file.ReadUpTo(limit, bytes);
+  file.Close();
+  // A Ctrl-Z ends the text, whatever follows it.
+  if (whole || bytes.find('\x1A') != std::string::npos) return true;
+  std::size_t lastEnd = bytes.find_last_of("\r\n");
+  bytes.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+  return false;
 }
 
 }  // namespace
 
-void RunQuestionnaire() {
+void RunQuestionnaire(std::size_t limit) {
   RemoveOldAnswers();
-  std::vector<Text> questions = ReadQuestions();
+  std::string bytes;
+  const bool whole = ReadQuestionnaire(limit, bytes);
+  Questions questions(std::move(bytes));
   OutputFile answers;
   answers.Create(kAnswersFile);
   SetPromptColours(15, 1, 15, 1, 0, 7);
   answers.WriteLine(Centre("\xFE The Following is from Nodapex.Ext \xFE", 78, '\xC4'));
   answers.WriteLine("");
-  for (const Text& line : questions) {
+  for (Text line; questions.Next(line);) {
     Text answer;
     // The question is the upper edge of the box the answer is typed in.
     Text question = Centre(" " + line + " ", 78, '\xC4');
@@ -68,6 +69,10 @@ void RunQuestionnaire() {
     answers.WriteLine("Q:" + Strip(question, 'A', '\xC4'));
     answers.WriteLine("A:" + answer);
   }
+  // Read by the NC, who can mend the file.
+  if (!whole)
+    answers.WriteLine(Centre("\xFE The rest of Nodapex.Ext was not asked: the file is too large \xFE",
+                             78, '\xC4'));
   answers.Close();
 }
 

@@ -4,12 +4,11 @@
 
 #include "output/build_message_header.h"
 #include "output/derive_file_base.h"
-#include "output/highest_message_number.h"
 #include "output/message_date_text.h"
+#include "output/message_numbering.h"
 #include "output/split_message_addresses.h"
 #include "platform/dos.h"
 #include "platform/files.h"
-#include "platform/names.h"
 #include "platform/paths.h"
 #include "record/build_nodelist_line.h"
 #include "record/copyright_notice.h"
@@ -26,8 +25,6 @@ namespace {
 
 // The subject field holds 71 characters and a byte 0.
 constexpr std::size_t kSubjectRoom = 71;
-// The highest number a message file can have: the number is a signed word.
-constexpr int kLastMessageNumber = 32767;
 // The text of the closing box runs from column 7 to column 74.
 constexpr int kBoxRoom = 68;
 // FTS-0001 attributes: Private, FileAttached, KillSent and Local.
@@ -89,17 +86,9 @@ void RefuseNoFreeNumber(const std::string& attach, const std::string& typedDir) 
                  SendItYourself(attach));
 }
 
-// The message file `number` in the netmail directory, and the name the
-// program gives it: the directory as typed with the file behind it.
-std::string MessageFile(int number) { return IntToText(number).str() + ".msg"; }
-Text MessageName(int number) { return application.netmailDir + Text(MessageFile(number)); }
-
-// True when the directory holds an entry of that name, in any case.
-bool Taken(const NativePath& dir, const std::string& file) {
-  bool found;
-  FindEntry(dir, file, &found);
-  return found;
-}
+// The name the program gives message file `number`: the netmail directory as
+// typed with the file behind it.
+Text MessageName(int number) { return application.netmailDir + Text(MessageFileName(number)); }
 
 void WriteBody(OutputFile& out, const std::string& header) {
   const NodeApplication& a = application;
@@ -168,22 +157,23 @@ void WriteNetmailMessage() {
   // once; every file below is named from what was found.
   const std::string typedDir = NativeName(a.netmailDir);
   const NativePath dir = ResolveName(a.netmailDir);
-  int number = HighestMessageNumber(dir) + 1;
-  // A name the numbering did not count (a directory, a link) is still taken.
-  while (number <= kLastMessageNumber && Taken(dir, MessageFile(number))) ++number;
-  if (number > kLastMessageNumber) {
+  // Read once: a name the numbering did not count (a directory, a link) is
+  // still taken, and is stepped over with the rest.
+  const MessageNumbering numbering(dir);
+  int number = numbering.FreeFrom(numbering.Highest() + 1);
+  if (number == 0) {
     RefuseNoFreeNumber(attach, typedDir);
     return;
   }
   bool placed = true;
   {
     OutputFile out;
-    out.Create(dir / MessageFile(number), MessageName(number));
+    out.Create(dir / MessageFileName(number), MessageName(number));
     WriteBody(out, header);
     // A message that appeared meanwhile (a tosser, a second run) is never
-    // replaced: the next number is taken.
-    while (placed && !out.CloseAsNew(dir, MessageFile(number), MessageName(number)))
-      placed = ++number <= kLastMessageNumber;
+    // replaced: the next free number is taken.
+    while (placed && !out.CloseAsNew(dir, MessageFileName(number), MessageName(number)))
+      placed = (number = numbering.FreeFrom(number + 1)) != 0;
   }  // a message left unplaced goes with its temporary file
   if (!placed) {
     RefuseNoFreeNumber(attach, typedDir);

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/dos.h"
+#include "platform/signals.h"
 #include "platform/system_calls.h"
 
 namespace nodapex {
@@ -160,11 +162,28 @@ void InputFile::Open(const NativePath& path, const Text& name) {
 }
 
 long InputFile::Read(char* into, std::size_t size) {
+  CheckForSignal();
   ssize_t n;
   do {
     n = sys::read(fd_, into, size);
   } while (n < 0 && errno == EINTR);
   return static_cast<long>(n);
+}
+
+bool InputFile::ReadUpTo(std::size_t limit, std::string& bytes) {
+  bytes.clear();
+  // Room for the whole file at once, within the limit, rather than growing
+  // by doubling past it.
+  bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(Size(), limit)));
+  std::string block(64 * 1024, '\0');
+  while (true) {
+    long n = Read(block.data(), block.size());
+    if (n < 0) Fail(IoOp::Read, errno);
+    if (n == 0) return true;
+    std::size_t room = limit - bytes.size();
+    bytes.append(block.data(), std::min(static_cast<std::size_t>(n), room));
+    if (static_cast<std::size_t>(n) > room) return false;
+  }
 }
 
 std::uint64_t InputFile::Size() const {

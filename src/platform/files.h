@@ -14,6 +14,10 @@ namespace nodapex {
 
 enum class IoOp { Open, Create, Read, Write, Close };
 
+// The most of a file the program reads to hold at once: more would only
+// exhaust memory, and no text it shows or asks comes near it.
+constexpr std::size_t kWholeFileLimit = 64u << 20;
+
 // Not an errno: the cause given when a file to be read is a FIFO or a device,
 // which DOS denied access to.
 constexpr int kNotRegularFile = -1;
@@ -73,8 +77,14 @@ class InputFile {
   // As TryOpen; a failure is fatal.
   void Open(const NativePath& path, const Text& name);
   // Reads up to `size` bytes into `into`, going on when a signal interrupts:
-  // how many were read, 0 at the end of the file, -1 with errno set.
+  // how many were read, 0 at the end of the file, -1 with errno set. The stop
+  // signals that came are acted on first, so every loop over a file's blocks
+  // hears them between blocks.
   long Read(char* into, std::size_t size);
+  // Reads the rest of the file into `bytes`, block by block, but no more than
+  // `limit` bytes: true when the file ended within the limit (a file of
+  // exactly `limit` bytes is whole). A failed read is fatal.
+  bool ReadUpTo(std::size_t limit, std::string& bytes);
   // The size of the open file in bytes (0 when unknown).
   std::uint64_t Size() const;
   bool IsOpen() const { return fd_ >= 0; }

@@ -1,7 +1,6 @@
 #include "platform/read_small_file.h"
 
 #include "platform/files.h"
-#include "platform/signals.h"
 
 namespace nodapex {
 
@@ -19,7 +18,6 @@ bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& byte
     }
     if (bytes.size() + static_cast<std::size_t>(n) > limit) break;
     bytes.append(block, static_cast<std::size_t>(n));
-    CheckForSignal();
   }
   // Nothing here may end the program: a descriptor that fails to close has
   // still been read, and InputFile's destructor closes without a report.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
 #include "text/text.h"
 
 namespace nodapex {
@@ -17,7 +18,7 @@ struct MouseEvent;
 // How much of a file the viewer takes: more would only exhaust memory.
 // Every byte read counts, line ends and what is skipped of a long line too.
 struct ViewerLimits {
-  std::size_t bytes = 64u << 20;
+  std::size_t bytes = kWholeFileLimit;
   std::size_t lines = 1000000;
 };
 

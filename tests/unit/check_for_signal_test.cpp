@@ -7,14 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 
+#include "app_fixture.h"
+#include "entry/run_questionnaire.h"
+#include "output/highest_message_number.h"
+#include "output/write_application_file.h"
 #include "platform/dos.h"
 #include "platform/files.h"
 #include "platform/signals.h"
+#include "platform/system_calls.h"
+#include "program_state.h"
 #include "screen/viewer.h"
+#include "scripted_terminal.h"
 #include "temp_dir.h"
 
 namespace nodapex {
@@ -125,6 +133,77 @@ TEST(CheckForSignal, LongWorkLooksBetweenBlocks) {
           Say("the work was done\n");
         },
         ::testing::ExitedWithCode(128 + SIGTERM), "^terminal restored\n$");
+  }
+}
+
+// The kind of call a signal comes during, and how many of them may be made
+// in all before the program ends.
+SystemCall watched;
+unsigned heardWithin;
+
+// The signal comes while the first call of the watched kind is made.
+void SignalAtFirstWatched(SystemCall call, unsigned nth) {
+  if (call == watched && nth == 1) raise(SIGTERM);
+}
+
+void SayRestoredAndWhen() {
+  char msg[96];
+  unsigned made = SystemCallCount(watched);
+  std::snprintf(msg, sizeof msg, "terminal restored %s (%u %s calls)\n",
+                made <= heardWithin ? "in time" : "late", made, SystemCallName(watched));
+  Say(msg);
+}
+
+// Each loop over a file's data or a directory's entries hears a signal that
+// came during it within a block or two, however much is left: the program
+// ends without the work done and without a file half-written.
+TEST(CheckForSignal, EveryLongReadHearsItBetweenBlocks) {
+  std::string manyLines;
+  for (int i = 0; i < 20000; ++i) manyLines += "Q: Hours online? \r\nA:24\r\n";
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::function<void()> work;
+    SystemCall call;
+    unsigned within;
+  } const cases[] = {
+      {"the questionnaire, one line without an end",
+       [] { testing::WriteFile("Nodapex.ext", std::string(1 << 20, 'x')); },
+       [] { RunQuestionnaire(); }, SystemCall::read, 2},
+      {"the answers copied into the application",
+       [&] { testing::WriteFile("Temp.QA", manyLines); },
+       [] {
+         testing::ApplicantOfDallas();
+         WriteApplicationFile();
+       },
+       SystemCall::read, 2},
+      {"the numbering of messages",
+       [] {
+         for (int i = 0; i < 3000; ++i) testing::WriteFile(std::to_string(i) + ".msg", "");
+       },
+       [] { HighestMessageNumber(Text(".")); }, SystemCall::readdir, 1025},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    c.prepare();
+    const std::string before = ListDir(".");
+    EXPECT_EXIT(
+        {
+          static ScriptedTerminal term;
+          SetTerminal(&term);
+          testing::ResetProgramState();
+          ResetSystemCalls();
+          watched = c.call;
+          heardWithin = c.within;
+          SetTerminalRestorer(SayRestoredAndWhen);
+          InstallSignalHandlers();
+          SetSystemCallObserver(SignalAtFirstWatched);
+          c.work();
+          Say("the work was done\n");
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "^terminal restored in time ");
+    EXPECT_EQ(ListDir("."), before);
   }
 }
 

@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
+#include "output/message_numbering.h"
+#include "platform/system_calls.h"
 #include "temp_dir.h"
 
 namespace nodapex {
@@ -56,6 +59,51 @@ TEST(HighestMessageNumber, DirectoryFoundWithoutRegardToCaseAndMissingOne) {
   testing::WriteFile("NetMail/6.msg", "");
   EXPECT_EQ(HighestMessageNumber("netmail"), 6);
   EXPECT_EQ(HighestMessageNumber("nowhere"), 1);
+}
+
+// Every name "N.msg" an entry holds, in any case, is taken, whatever the
+// entry is; other names take no number.
+TEST(MessageNumbering, StepsOverTheNamesTakenInAnyCase) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> files, dirs;
+    int from, free;
+  } const cases[] = {
+      {"an empty directory", {}, {}, 2, 2},
+      {"files and directories in any case", {"2.MSG", "3.msg"}, {"4.Msg", "5.mSG"}, 2, 6},
+      {"a gap is free", {"2.msg", "4.msg"}, {}, 2, 3},
+      {"leading zeros name no taken number", {"02.msg", "2.msg.bak", "2msg", ".3.msg"}, {}, 2, 2},
+      {"other extensions", {"2.txt", "2"}, {}, 2, 2},
+      {"none left", {"32766.msg"}, {"32767.MSG"}, 32766, 0},
+      {"past the last", {}, {}, 32768, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    for (const char* f : c.files) dir.Write(f, "");
+    for (const char* d : c.dirs) mkdir(d, 0755);
+    EXPECT_EQ(MessageNumbering(NativePath(".")).FreeFrom(c.from), c.free);
+  }
+}
+
+// However many names are taken, the directory is read once: no number
+// stepped over costs another look at it.
+TEST(MessageNumbering, ReadsTheDirectoryOnce) {
+  TempDir dir;
+  dir.Write("1.msg", "");
+  // Directories in capitals: not counted, and not found by their name as
+  // the program spells it.
+  const int taken = 2000;
+  for (int n = 2; n <= taken + 1; ++n) mkdir((std::to_string(n) + ".MSG").c_str(), 0755);
+  ResetSystemCalls();
+  const MessageNumbering numbering(NativePath("."));
+  EXPECT_EQ(numbering.Highest(), 1);
+  EXPECT_EQ(numbering.FreeFrom(numbering.Highest() + 1), taken + 2);
+  EXPECT_EQ(numbering.FreeFrom(taken + 3), taken + 3);
+  EXPECT_EQ(SystemCallCount(SystemCall::opendir), 1u);
+  // Each entry, "." and "..", and the end.
+  EXPECT_EQ(SystemCallCount(SystemCall::readdir), taken + 1u + 3u);
+  ResetSystemCalls();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "output/write_netmail_message.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,6 +155,60 @@ TEST_F(NetmailMessageTest, ANameThatIsTakenIsNeverReplaced) {
   WriteNetmailMessage();
   EXPECT_EQ(ListDir("netmail"), "2.msg 3.MSG 4.msg");
   EXPECT_NE(term.Shown().Row(11).find(" Message 4.msg has been Created"), std::string::npos);
+}
+
+// A directory of many names taken but not counted is read once for the
+// number and once more as the message is put in place (where a name that
+// came meanwhile in another case is looked for), not once for each name
+// stepped over.
+TEST_F(NetmailMessageTest, ManyTakenNamesAreSteppedOverInOneReading) {
+  const int taken = 2000;
+  for (int n = 2; n <= taken + 1; ++n) mkdir(("netmail/" + std::to_string(n) + ".MSG").c_str(), 0755);
+  ResetSystemCalls();
+  WriteNetmailMessage();
+  EXPECT_EQ(ReadFile("netmail/2002.msg").substr(0, 10), "John Smith");
+  EXPECT_LE(SystemCallCount(SystemCall::opendir), 2u);
+  // Each reading: the entries, the temporary file, "." and "..", the end.
+  EXPECT_LE(SystemCallCount(SystemCall::readdir), 2 * (taken + 4u));
+  ResetSystemCalls();
+}
+
+// A message that appears after the number was chosen, in any case, is never
+// replaced: the next free number is taken, stepping over the names taken
+// before.
+const char* appearing;
+void MessageAppears(SystemCall call, unsigned nth) {
+  if (call != SystemCall::mkostemp || nth != 1) return;
+  int fd = ::open(appearing, O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd >= 0 && ::write(fd, "a tosser's", 10) == 10) ::close(fd);
+}
+
+TEST_F(NetmailMessageTest, AMessageThatAppearsMeanwhileIsNeverReplaced) {
+  struct Case {
+    const char* what;
+    const char* appears;
+    const char* listed;
+  } const cases[] = {
+      {"by the same name", "netmail/2.msg", "2.msg 3.MSG 4.msg"},
+      {"in another case", "netmail/2.MSG", "2.MSG 3.MSG 4.msg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    TempDir here;
+    mkdir("netmail", 0755);
+    WriteFile("Smith.App", "the application");
+    mkdir("netmail/3.MSG", 0755);  // taken before: stepped over
+    appearing = c.appears;
+    ResetSystemCalls();
+    SetSystemCallObserver(MessageAppears);
+    WriteNetmailMessage();
+    ResetSystemCalls();
+    EXPECT_EQ(ListDir("netmail"), c.listed);
+    EXPECT_EQ(ReadFile(c.appears), "a tosser's");
+    EXPECT_EQ(ReadFile("netmail/4.msg").substr(0, 10), "John Smith");
+    EXPECT_NE(term.Shown().Row(11).find(" Message 4.msg has been Created"), std::string::npos);
+  }
 }
 
 // The box of the closing screen, saying why no message was written.

@@ -9,6 +9,7 @@
 #include "entry/questionnaire_lines.h"
 #include "frame/key_hook.h"
 #include "output/write_application_file.h"
+#include "platform/system_calls.h"
 #include "scripted_terminal.h"
 #include "temp_dir.h"
 
@@ -196,6 +197,49 @@ TEST_F(QuestionnaireTest, ADirectoryOfThatNameIsFatal) {
   ASSERT_EQ(mkdir("Nodapex.ext", 0755), 0);
   EXPECT_EXIT(RunQuestionnaire(), ::testing::ExitedWithCode(5),
               "Runtime error 5 at open Nodapex.ext\\.");
+}
+
+// Of a questionnaire larger than the program reads, the whole lines within
+// the limit are asked and the answers end by saying the rest was not; no more
+// of the file is read than the limit and a block. A file within the limit is
+// read as ever.
+TEST_F(QuestionnaireTest, AFileTooLargeIsAskedAsFarAsItFits) {
+  const std::size_t limit = 20;
+  const std::string note = std::string(7, '\xC4') +
+                           "\xFE The rest of Nodapex.Ext was not asked: the file is too large \xFE" +
+                           std::string(7, '\xC4') + "\r\n";
+  const struct {
+    const char* what;
+    std::string file;
+    std::vector<std::string> asked;
+    bool cut;
+  } cases[] = {
+      {"within the limit", "Why?\r\nHow long?\r\n", {"Why?", "How long?"}, false},
+      {"exactly the limit is whole", "Why?\r\nHow long?\r\nOK\r", {"Why?", "How long?", "OK"}, false},
+      {"a line the limit cuts is not asked", "Why?\r\nHow long?\r\nAge?\r\n", {"Why?", "How long?"}, true},
+      {"the limit between CR and LF", "Why?\r\nHow long?\r\nOK\r\n", {"Why?", "How long?", "OK"}, true},
+      {"a Ctrl-Z within the limit ends the file", "Why?\r\n\x1A" + std::string(1000, 'x'), {"Why?"}, false},
+      {"one line past the limit", std::string(1 << 20, 'x'), {}, true},
+      {"lines far past the limit", std::string(1 << 19, '\n'), std::vector<std::string>(20, ""), true},
+      // What was read decides; what was not cannot.
+      {"UTF-8 as far as read", "Caf\xC3\xA9?\r\n" + std::string(100, '\xE9'), {"Caf\x82?"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    WriteFile("Nodapex.ext", c.file);
+    std::string want = kHeading;
+    for (const std::string& q : c.asked) {
+      term.Type("x\r");
+      want += "Q: " + q + " \r\nA:x\r\n";
+    }
+    if (c.cut) want += note;
+    ResetSystemCalls();
+    RunQuestionnaire(limit);
+    EXPECT_LE(SystemCallCount(SystemCall::read), 2u);
+    EXPECT_EQ(ReadFile("Temp.QA"), want);
+    EXPECT_TRUE(term.ScriptDone());
+  }
 }
 
 class AnswersInTheApplicationTest : public QuestionnaireTest {
