@@ -87,6 +87,10 @@ TEST(DirectorySearch, OrdinaryFilesAndAttributes) {
   EXPECT_FALSE(DirectoryExists("1.MSG"));
   EXPECT_FALSE(DirectoryExists("missing"));
   EXPECT_FALSE(DirectoryExists(""));
+  // Only a directory of that very name, in any case, counts.
+  EXPECT_FALSE(DirectoryExists("sub*"));
+  EXPECT_FALSE(DirectoryExists("S?B.msg"));
+  EXPECT_FALSE(DirectoryExists("*"));
 }
 
 TEST(DirectorySearch, DotNamesAndTheRootAreDirectories) {
