@@ -1,5 +1,6 @@
 #include "config/write_settings.h"
 
+#include <cerrno>
 #include <optional>
 
 #include "config/patch_settings_image.h"
@@ -8,6 +9,8 @@
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/native_files.h"
+#include "platform/paths.h"
+#include "platform/system_programs.h"
 #include "record/settings_block.h"
 
 namespace nodapex {
@@ -17,6 +20,7 @@ constexpr char kExecutableName[] = "nodapex";
 
 std::string WriteSettings() {
   const long long offset = SettingsFileOffset();
+  std::string systemCopy;  // the real path of the first copy passed over as the system's
   for (const std::string& dir : SearchDirectories(NativeEnvironment("Path"))) {
     for (const NativePath& candidate : EntriesNamed(NativePath(dir), kExecutableName)) {
       std::string bytes;
@@ -24,11 +28,24 @@ std::string WriteSettings() {
       // Another program of that name, or another build: left as it is.
       std::optional<std::string> patched = PatchSettingsImage(bytes, offset, settings);
       if (!patched) continue;
+      // The package's own copy, however it was reached (a link to it, a
+      // search path entry leading to its directory, or run there): left as
+      // it is too, for the package manager to find it as it installed it.
+      std::string real = RealPath(candidate);
+      if (real.empty()) FatalIoError(IoOp::Open, TextFromNative(candidate.str()), candidate, errno);
+      if (InSystemProgramDirectory(real)) {
+        if (systemCopy.empty()) systemCopy = real;
+        continue;
+      }
       ReplaceFileContents(candidate, *patched);
       return candidate.str();
     }
   }
-  FatalIoError(dosFileNotFound, Text("open ") + kExecutableName);
+  IoFailure failure{dosFileNotFound, Text("open ") + kExecutableName, 0, {}};
+  if (!systemCopy.empty())
+    failure.advice =
+        systemCopy + " belongs to the system; copy it into a directory and run /C there";
+  FatalIoError(failure);
 }
 
 }  // namespace nodapex

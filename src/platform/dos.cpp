@@ -84,16 +84,13 @@ bool FileExists(const Text& name) {
 }
 
 bool DirectoryExists(const Text& path) {
-  // A search never returns "." and "..", and the root has no entry of its
-  // own; such a path is a directory when it leads to one.
-  std::string_view last = BaseName(path.str());
-  if (!path.empty() && (last.empty() || last == "." || last == "..")) {
-    struct stat st;
-    return sys::stat(ResolveName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  }
-  SearchRec rec;
-  if (FindFirst(path, faAnyFile, rec) != dosOk) return false;
-  return (rec.attr & faDirectory) != 0;
+  // The entry the resolver finds, as every later use of the path will: a
+  // search would take "ma*" for "mail", and the file then created in "ma*"
+  // would fail. The same holds for "." and "..", which a search never
+  // returns, and the root, which has no entry of its own.
+  if (path.empty()) return false;
+  struct stat st;
+  return sys::stat(ResolveName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool DeleteFile(const Text& name) { return DeleteFile(ResolveName(name)); }

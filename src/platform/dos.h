@@ -77,7 +77,8 @@ NativePath ResolveName(const Text& name);
 
 // True when at least one directory entry matches (wildcards allowed).
 bool FileExists(const Text& name);
-// True when the path names a directory.
+// True when the path, its parts matched without regard to case but never as
+// wildcards, names a directory (or a link to one).
 bool DirectoryExists(const Text& path);
 // Deletes a file; false when that failed.
 bool DeleteFile(const Text& name);

@@ -106,6 +106,8 @@ void FatalIoError(const IoFailure& failure) {
       "Runtime error " + std::to_string(failure.code) + " at " + NativeName(failure.place) + ".\n";
   if (failure.cause != 0)
     msg += "nodapex: " + PrintableName(failure.name) + ": " + CauseText(failure.cause) + "\n";
+  else if (!failure.advice.empty())
+    msg += "nodapex: " + PrintableName(failure.advice) + "\n";
   std::fflush(stdout);
   // Straight to the system, not through the table of calls: the report must
   // get out even while a test makes every write fail.

@@ -27,12 +27,15 @@ int DosErrorFromErrno(int err, IoOp op, const std::string& path);
 
 // What the fatal report says: "Runtime error `code` at `place`.", and, when
 // the cause is a system error, "nodapex: `name`: " and the system's text for
-// `cause` on a second line.
+// `cause` on a second line, or else "nodapex: " and the advice.
 struct IoFailure {
   int code;          // the DOS error number, also the exit code
   Text place;        // the operation and the file as the program names it
   int cause = 0;     // errno (or kNotRegularFile); 0 when no system error is behind it
   std::string name;  // the native name the failed operation used
+  // When not empty, the second line in place of a system cause: "nodapex: "
+  // and this, telling the user what to do instead.
+  std::string advice = {};
 };
 
 // Ends the program with the report on standard error and exit code N, after

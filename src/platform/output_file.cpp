@@ -96,8 +96,8 @@ void OutputFile::Create(const NativePath& path, const Text& name, const ReplaceO
   struct stat st = {};
   bool replacing;
   if (options.followLink) {
-    char real[PATH_MAX];
-    if (!sys::realpath(path.c_str(), real)) Fail(IoOp::Open, errno);
+    std::string real = RealPath(path);
+    if (real.empty()) Fail(IoOp::Open, errno);
     target_ = NativePath(real);
     if (sys::stat(target_.c_str(), &st) != 0) Fail(IoOp::Open, errno);
     replacing = true;

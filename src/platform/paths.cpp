@@ -50,6 +50,11 @@ std::string AbsolutePath(const Text& name) {
   return dir == "/" ? "/" + resolved : dir + "/" + resolved;
 }
 
+std::string RealPath(const NativePath& path) {
+  char real[PATH_MAX];
+  return sys::realpath(path.c_str(), real) ? std::string(real) : std::string();
+}
+
 Text ExpandHome(const Text& path) {
   const std::string& p = path.str();
   if (p.empty() || p[0] != '~' || (p.size() > 1 && p[1] != '/')) return path;

@@ -53,6 +53,10 @@ std::string CurrentNativeDirectory();
 // empty for a relative name when the current directory cannot be told.
 std::string AbsolutePath(const Text& name);
 
+// The absolute path of `path` with every link followed, as the system holds
+// it; empty, with errno set, when it cannot be told.
+std::string RealPath(const NativePath& path);
+
 // `path` with a leading "~" or "~/" standing for the home directory ($HOME),
 // as a shell reads it; unchanged when it has no such start or HOME is unset.
 Text ExpandHome(const Text& path);

@@ -1,7 +1,6 @@
 // A current directory that takes no file, for real: a read-only file system,
 // mounted for this test alone where the system lets a test do that.
 
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "private_mounts.h"
 #include "vterm_harness.h"
 
 namespace nodapex::e2e {
@@ -26,9 +26,9 @@ class ReadOnlyMount {
       why_ = std::strerror(errno);
       return;
     }
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", dir_.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0) {
-      why_ = std::string("no private read-only mount here: ") + std::strerror(errno);
+    if (!EnterPrivateMounts(why_)) return;
+    if (mount("tmpfs", dir_.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0) {
+      why_ = std::string("no read-only mount here: ") + std::strerror(errno);
       return;
     }
     mounted_ = true;

@@ -1,5 +1,6 @@
 #include "program_state.h"
 
+#include "platform/system_programs.h"
 #include "record/message_header.h"
 #include "record/node_application.h"
 #include "record/settings_block.h"
@@ -21,6 +22,7 @@ void ResetProgramState() {
   ResetPickList();
   ResetForms();
   SetDateTimeSource(TestDateTime);
+  ResetSystemProgramDirectories();
 }
 
 }  // namespace nodapex::testing

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -13,6 +15,8 @@
 #include "config/patch_settings_image.h"
 #include "config/search_directories.h"
 #include "config/write_settings.h"
+#include "literal_regex.h"
+#include "platform/system_programs.h"
 #include "scripted_terminal.h"
 #include "temp_dir.h"
 
@@ -21,6 +25,7 @@ namespace {
 
 using testing::AppTest;
 using testing::ListDir;
+using testing::Literally;
 using testing::ProgramEnded;
 using testing::ReadFile;
 using testing::TempDir;
@@ -256,6 +261,81 @@ TEST_F(ConfigurationTest, NoCopyFoundIsFatal) {
   WriteFile("nodapex", "not this program");
   ASSERT_EQ(mkdir("Nodapex", 0755), 0);
   EXPECT_EXIT(WriteSettings(), ::testing::ExitedWithCode(2), "Runtime error 2 at open nodapex\\.");
+}
+
+// The system's own copy is left as it is, however the search reaches it,
+// and the search goes on; with none left, the report says what to do. The
+// system's directories are the test's own: "bin", a link to "usr/bin" as
+// Debian's /bin is, so that a copy in "usr/bin" is known only by the listed
+// link's real path; "usr/sbin"; and "usr/games", which does not exist.
+TEST_F(ConfigurationTest, TheSystemsCopyIsPassedOverHoweverItIsReached) {
+  struct Case {
+    const char* what;
+    const char* here;  // the current directory under the root; nullptr: the test's own
+    std::vector<std::string> path;                           // under the root
+    std::vector<std::string> copies;                         // under the root
+    std::vector<std::pair<std::string, std::string>> links;  // a link and what it holds
+    const char* written;  // the copy changed, or nullptr
+    const char* named;    // else the system's copy the report names, or nullptr
+  } const cases[] = {
+      {"a PATH entry that is the system's directory", nullptr, {"usr/bin"}, {"usr/bin/nodapex"},
+       {}, nullptr, "usr/bin/nodapex"},
+      {"a PATH entry that is a link to it", nullptr, {"bin"}, {"usr/bin/nodapex"}, {}, nullptr,
+       "usr/bin/nodapex"},
+      {"a link in ~/bin to the system's copy", nullptr, {"home/bin"}, {"usr/bin/nodapex"},
+       {{"home/bin/nodapex", "../../usr/bin/nodapex"}}, nullptr, "usr/bin/nodapex"},
+      {"run in the system's directory", "usr/bin", {}, {"usr/bin/nodapex"}, {}, nullptr,
+       "usr/bin/nodapex"},
+      {"run there through the link", "bin", {}, {"usr/bin/nodapex"}, {}, nullptr,
+       "usr/bin/nodapex"},
+      {"the first one passed over is named", nullptr, {"usr/sbin", "bin"},
+       {"usr/sbin/nodapex", "usr/bin/nodapex"}, {}, nullptr, "usr/sbin/nodapex"},
+      {"the search goes on to the next copy", nullptr, {"bin", "usr/local/bin"},
+       {"usr/bin/nodapex", "usr/local/bin/nodapex"}, {}, "usr/local/bin/nodapex", nullptr},
+      {"a directory whose name only begins as the system's", nullptr, {"usr/bin2"},
+       {"usr/bin2/nodapex"}, {}, "usr/bin2/nodapex", nullptr},
+      {"a link out of the system's directory to a copy of one's own", nullptr, {"bin"},
+       {"home/nodapex"}, {{"usr/bin/nodapex", "../../home/nodapex"}}, "bin/nodapex", nullptr},
+      {"none at all", nullptr, {"usr/bin"}, {}, {}, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir root(false);
+    char real[PATH_MAX];
+    ASSERT_TRUE(realpath(root.path().c_str(), real));
+    for (const char* d : {"usr", "usr/bin", "usr/sbin", "usr/local", "usr/local/bin", "usr/bin2",
+                          "home", "home/bin"})
+      ASSERT_EQ(mkdir((root / d).c_str(), 0755), 0) << d;
+    ASSERT_EQ(symlink("usr/bin", (root / "bin").c_str()), 0);
+    SetSystemProgramDirectories({root / "bin", root / "usr/sbin", root / "usr/games"});
+    for (const std::string& copy : c.copies) WriteProgramLike(root / copy, kDelivered);
+    for (const auto& [link, target] : c.links)
+      ASSERT_EQ(symlink(target.c_str(), (root / link).c_str()), 0) << link;
+    std::string path;
+    for (const std::string& entry : c.path) path += (path.empty() ? "" : ":") + (root / entry);
+    setenv("PATH", path.c_str(), 1);
+    if (c.here) {
+      ASSERT_EQ(chdir((root / c.here).c_str()), 0);
+    }
+    settings.networkName = "Metro Net";
+
+    if (c.written) {
+      EXPECT_EQ(WriteSettings(), root / c.written);
+    } else {
+      std::string report = "Runtime error 2 at open nodapex.\n";
+      if (c.named)
+        report += "nodapex: " + std::string(real) + "/" + c.named +
+                  " belongs to the system; copy it into a directory and run /C there\n";
+      EXPECT_EXIT(WriteSettings(), ::testing::ExitedWithCode(2), "^" + Literally(report) + "$");
+    }
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    for (const std::string& copy : c.copies) {
+      bool changed = c.written && realpath((root / c.written).c_str(), real) &&
+                     std::string(real).ends_with(copy);
+      EXPECT_EQ(BlockIn(root / copy).networkName, Text(changed ? "Metro Net" : "Nodapex v3.26"))
+          << copy;
+    }
+  }
 }
 
 TEST_F(ConfigurationTest, ACopyWithoutAnyWritePermissionIsReadOnlyForRootToo) {

@@ -163,6 +163,52 @@ TEST_F(NetmailDialogTest, DirectoryAnswers) {
   setenv("HOME", oldHome.c_str(), 1);
 }
 
+// "*" and "?" are characters of the directory's name, never wildcards: with
+// only "netmail" there, "net*" names no directory and is refused at the
+// prompt, where it once passed and the run ended at the message's create.
+// A directory really named so is taken, in any case, as every name is.
+TEST_F(NetmailDialogTest, WildcardsInTheDirectoryAreNoWildcards) {
+  mkdir("ma*", 0755);
+  mkdir(".hidden", 0755);
+  testing::WriteFile("file?", "");
+  ASSERT_EQ(symlink("netmail", "link"), 0);
+  ASSERT_EQ(symlink("gone", "dangling"), 0);
+  struct Case {
+    const char* typed;
+    bool accepted;
+  } const cases[] = {
+      {"net*", false},  {"netmai?", false}, {"*", false},       {"?", false},
+      {"NET*", false},  {"file?", false},   {"n*/.", false},    {"ma*", true},
+      {"MA*", true},    {"ma*/", true},     {"NETMAIL", true},  {".hidden", true},
+      {"link", true},   {"dangling", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Fresh();
+    term.RecordShows(true);
+    term.Add('Y');
+    Answer(c.typed);
+    RunUntilTheScriptEnds();
+    EXPECT_EQ(term.EverShowed(13, "Directory Does Not Exist"), !c.accepted);
+    EXPECT_EQ(term.Bells(), c.accepted ? 0 : 1);
+    // Refused, the prompt is up again; accepted, the NC's address is asked.
+    EXPECT_EQ(term.Shown().Row(16).find(kNcHint) != std::string::npos, c.accepted);
+  }
+}
+
+// The message goes into the directory named "ma*", not into a match of it.
+TEST_F(NetmailDialogTest, ADirectoryNamedWithAStarTakesTheMessage) {
+  mkdir("ma*", 0755);
+  mkdir("mail", 0755);
+  term.Add('Y');
+  Answer("MA*");
+  Answer("1:482/0");
+  OfferNetmail();
+  EXPECT_EQ(application.netmailDir, Text("MA*/"));
+  EXPECT_EQ(ListDir("ma*"), "2.msg");
+  EXPECT_EQ(ListDir("mail"), "");
+}
+
 TEST_F(NetmailDialogTest, ARefusedDirectoryComesBackWithItsSeparator) {
   term.RecordShows(true);
   term.Add('Y');

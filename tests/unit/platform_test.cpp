@@ -5,6 +5,7 @@
 #include <csignal>
 #include <functional>
 #include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "platform/dos.h"
@@ -12,6 +13,7 @@
 #include "platform/names.h"
 #include "platform/native_files.h"
 #include "platform/system_calls.h"
+#include "platform/system_programs.h"
 #include "temp_dir.h"
 
 namespace nodapex {
@@ -87,6 +89,10 @@ TEST(DirectorySearch, OrdinaryFilesAndAttributes) {
   EXPECT_FALSE(DirectoryExists("1.MSG"));
   EXPECT_FALSE(DirectoryExists("missing"));
   EXPECT_FALSE(DirectoryExists(""));
+  // Only a directory of that very name, in any case, counts.
+  EXPECT_FALSE(DirectoryExists("sub*"));
+  EXPECT_FALSE(DirectoryExists("S?B.msg"));
+  EXPECT_FALSE(DirectoryExists("*"));
 }
 
 TEST(DirectorySearch, DotNamesAndTheRootAreDirectories) {
@@ -172,6 +178,19 @@ TEST(Environment, NameWithoutRegardToCase) {
   EXPECT_EQ(NativeEnvironment("nodapextestvar"), "a:b");
   unsetenv("NodapexTestVar");
   EXPECT_EQ(NativeEnvironment("NODAPEXTESTVAR"), "");
+}
+
+// Unless a test puts its own in their place, the system's programs are
+// those of the package manager's directories, and no others.
+TEST(SystemPrograms, AreThoseOfThePackageManagersDirectories) {
+  ResetSystemProgramDirectories();
+  EXPECT_EQ(SystemProgramDirectories(),
+            (std::vector<std::string>{"/usr/bin", "/usr/sbin", "/bin", "/sbin", "/usr/games"}));
+  for (const char* path : {"/usr/bin/nodapex", "/usr/sbin/nodapex", "/usr/games/nodapex"})
+    EXPECT_TRUE(InSystemProgramDirectory(path)) << path;
+  for (const char* path : {"/usr/local/bin/nodapex", "/usr/binx/nodapex", "/home/nc/bin/nodapex",
+                           "/usr/nodapex"})
+    EXPECT_FALSE(InSystemProgramDirectory(path)) << path;
 }
 
 TEST(Files, DeleteAndCurrentDirectory) {
