@@ -30,8 +30,8 @@ using testing::TempDir;
 
 // The terminal types the program is tried under: xterm-256color in UTF-8,
 // the terminal of most users, and without Unicode (LANG=C) xterm with eight
-// colours, GNU screen, the Linux console and a VT100 without colours; all
-// but xterm-256color without the "rep" of a character run.
+// colours, GNU screen, the Linux console and a VT100 without colours. The
+// two xterms have the "rep" of a character run, the other three do not.
 struct TerminalType {
   const char* term;
   const char* lang;
