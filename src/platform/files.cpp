@@ -123,6 +123,11 @@ void FatalIoError(IoOp op, const Text& name, const NativePath& path, int err) {
                          path.str()});
 }
 
+void WriteStandardOutput(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+    FatalIoError(IoOp::Write, "standard output", NativePath("standard output"), errno);
+}
+
 int CloseDescriptor(int fd) {
   if (sys::close(fd) == 0 || errno == EINTR) return 0;
   return -1;

@@ -48,6 +48,10 @@ struct IoFailure {
 // at `path`, failed with errno `err`: the DOS number and the place from them.
 [[noreturn]] void FatalIoError(IoOp op, const Text& name, const NativePath& path, int err);
 
+// Writes `text` to standard output and flushes it. Standard output may be a
+// full disk or a closed pipe: a failure is fatal, as any write.
+void WriteStandardOutput(std::string_view text);
+
 // Ends the program with `code` (tests replace the ending with one that throws).
 [[noreturn]] void EndProgram(int code);
 void SetEndProgramHandler(void (*handler)(int code));
