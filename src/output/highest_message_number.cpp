@@ -6,7 +6,7 @@
 namespace nodapex {
 
 int HighestMessageNumber(const Text& directory) {
-  return HighestMessageNumber(directory.empty() ? NativePath(".") : ResolveName(directory));
+  return HighestMessageNumber(ResolveName(directory));
 }
 
 int HighestMessageNumber(const NativePath& directory) {
