@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "output/config_words.h"
+#include "platform/paths.h"
 
 namespace nodapex {
 
@@ -235,8 +236,7 @@ class FidoconfigReader {
     std::vector<std::string> words = ConfigWords(*expanded);
     if (words.empty() || words.front().empty()) return;
     std::string file = words.front();
-    std::size_t slash = path.rfind('/');
-    if (file.front() != '/' && slash != std::string::npos) file = path.substr(0, slash + 1) + file;
+    if (file.front() != '/') file = path.substr(0, BaseNameStart(path)) + file;
     if (!opened_.insert(file).second) return;
     std::optional<std::string> bytes = read_(file);
     if (bytes) ReadFile(*bytes, file, depth + 1);
