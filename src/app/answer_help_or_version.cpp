@@ -1,13 +1,11 @@
 #include "app/answer_help_or_version.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "platform/files.h"
-#include "platform/paths.h"
 #include "record/version.h"
 
 namespace nodapex {
@@ -54,9 +52,7 @@ bool AnswerHelpOrVersion(const char* argument) {
   } else {
     return false;
   }
-  // Standard output may be a full disk or a closed pipe: say so, as any write.
-  if (std::fputs(answer, stdout) == EOF || std::fflush(stdout) != 0)
-    FatalIoError(IoOp::Write, "standard output", NativePath("standard output"), errno);
+  WriteStandardOutput(answer);
   return true;
 }
 

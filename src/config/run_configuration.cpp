@@ -1,7 +1,5 @@
 #include "config/run_configuration.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <string>
 
 #include "config/write_settings.h"
@@ -73,9 +71,7 @@ void RunConfiguration() {
   // The line must outlast the program's screen: it goes to the terminal's
   // own screen once that is back, the cursor on the line below.
   RestoreVideoMode();
-  std::string line = closing + PrintableName(written) + " !\n";
-  if (std::fputs(line.c_str(), stdout) == EOF || std::fflush(stdout) != 0)
-    FatalIoError(IoOp::Write, "standard output", NativePath("standard output"), errno);
+  WriteStandardOutput(closing + PrintableName(written) + " !\n");
   EndProgram(0);
 }
 

@@ -4,8 +4,6 @@ namespace nodapex {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
@@ -14,7 +12,7 @@ std::vector<std::string> ConfigWords(std::string_view line, char comment) {
   std::vector<std::string> words;
   std::size_t at = 0;
   while (true) {
-    while (at < line.size() && IsBlank(line[at])) ++at;
+    while (at < line.size() && IsConfigBlank(line[at])) ++at;
     if (at == line.size()) break;
     if (line[at] == '"') {
       std::size_t close = line.find('"', at + 1);
@@ -25,11 +23,21 @@ std::vector<std::string> ConfigWords(std::string_view line, char comment) {
     }
     if (comment != '\0' && line[at] == comment) break;
     std::size_t end = at;
-    while (end < line.size() && !IsBlank(line[end])) ++end;
+    while (end < line.size() && !IsConfigBlank(line[end])) ++end;
     words.emplace_back(line.substr(at, end - at));
     at = end;
   }
   return words;
+}
+
+bool IsConfigBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool TakeLine(std::string_view& rest, std::string_view& line) {
+  if (rest.empty()) return false;
+  std::size_t end = rest.find_first_of("\r\n");
+  line = rest.substr(0, end);
+  rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  return true;
 }
 
 bool SameWord(std::string_view a, std::string_view b) {

@@ -17,4 +17,12 @@ std::vector<std::string> ConfigWords(std::string_view line, char comment = '\0')
 // tossers compare their keywords.
 bool SameWord(std::string_view a, std::string_view b);
 
+// A blank or a tab: what separates the words of a statement.
+bool IsConfigBlank(char c);
+
+// Takes the first line of `rest` off into `line`, without its end: a CR or an
+// LF ends it (the LF of a CR LF then ends an empty line). False when `rest`
+// is empty.
+bool TakeLine(std::string_view& rest, std::string_view& line);
+
 }  // namespace nodapex

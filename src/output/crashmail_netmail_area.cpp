@@ -8,11 +8,8 @@ namespace nodapex {
 
 std::optional<std::string> CrashmailNetmailPath(const std::string& bytes) {
   if (bytes.find('\0') != std::string::npos) return std::nullopt;
-  std::string_view rest = bytes;
-  while (!rest.empty()) {
-    std::size_t end = rest.find_first_of("\r\n");
-    std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  std::string_view rest = bytes, line;
+  while (TakeLine(rest, line)) {
     std::vector<std::string> w = ConfigWords(line, ';');
     if (w.size() >= 5 && SameWord(w[0], "NETMAIL") && SameWord(w[3], "MSG") && !w[4].empty())
       return w[4];

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "output/config_words.h"
+#include "platform/paths.h"
 
 namespace nodapex {
 
@@ -51,11 +52,9 @@ Known Reading(const std::vector<Block>& blocks) {
   return r;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  while (!s.empty() && IsConfigBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsConfigBlank(s.back())) s.remove_suffix(1);
   return s;
 }
 
@@ -67,7 +66,7 @@ std::string_view Unquote(std::string_view s) {
 // The line up to its comment: `ch` at its start or after a blank.
 std::string_view StripComment(std::string_view s, char ch) {
   for (std::size_t i = 0; i < s.size(); ++i)
-    if (s[i] == ch && (i == 0 || IsBlank(s[i - 1]))) return s.substr(0, i);
+    if (s[i] == ch && (i == 0 || IsConfigBlank(s[i - 1]))) return s.substr(0, i);
   return s;
 }
 
@@ -75,7 +74,7 @@ std::string_view StripComment(std::string_view s, char ch) {
 void SplitKeyword(std::string_view s, std::string_view& keyword, std::string_view& rest) {
   s = Trim(s);
   std::size_t end = 0;
-  while (end < s.size() && !IsBlank(s[end])) ++end;
+  while (end < s.size() && !IsConfigBlank(s[end])) ++end;
   keyword = s.substr(0, end);
   rest = Trim(s.substr(end));
 }
@@ -100,11 +99,8 @@ class FidoconfigReader {
     char commentBefore = comment_;
     std::vector<Block> blocks;
     bool wellFormed = true;
-    std::string_view rest = bytes;
-    while (!rest.empty() && wellFormed) {
-      std::size_t end = rest.find_first_of("\r\n");
-      std::string_view line = rest.substr(0, end);
-      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    std::string_view rest = bytes, line;
+    while (wellFormed && TakeLine(rest, line)) {
       wellFormed = Statement(line, blocks, path, depth);
       if (found_) return true;
     }
@@ -240,8 +236,7 @@ class FidoconfigReader {
     std::vector<std::string> words = ConfigWords(*expanded);
     if (words.empty() || words.front().empty()) return;
     std::string file = words.front();
-    std::size_t slash = path.rfind('/');
-    if (file.front() != '/' && slash != std::string::npos) file = path.substr(0, slash + 1) + file;
+    if (file.front() != '/') file = path.substr(0, BaseNameStart(path)) + file;
     if (!opened_.insert(file).second) return;
     std::optional<std::string> bytes = read_(file);
     if (bytes) ReadFile(*bytes, file, depth + 1);

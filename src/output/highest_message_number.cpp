@@ -6,11 +6,7 @@
 namespace nodapex {
 
 int HighestMessageNumber(const Text& directory) {
-  return HighestMessageNumber(directory.empty() ? NativePath(".") : ResolveName(directory));
-}
-
-int HighestMessageNumber(const NativePath& directory) {
-  return MessageNumbering(directory).Highest();
+  return MessageNumbering(ResolveName(directory)).Highest();
 }
 
 }  // namespace nodapex

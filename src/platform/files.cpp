@@ -123,6 +123,11 @@ void FatalIoError(IoOp op, const Text& name, const NativePath& path, int err) {
                          path.str()});
 }
 
+void WriteStandardOutput(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+    FatalIoError(IoOp::Write, "standard output", NativePath("standard output"), errno);
+}
+
 int CloseDescriptor(int fd) {
   if (sys::close(fd) == 0 || errno == EINTR) return 0;
   return -1;
@@ -206,42 +211,23 @@ void InputFile::Fail(IoOp op, int err) const { FatalIoError(op, name_, path_, er
 
 // ---- TextFileReader ----
 
-bool TextFileReader::Start(const NativePath& path, const Text& name, std::size_t bufferSize,
-                           bool ctrlZEnds) {
-  if (!file_.TryOpen(path, name)) return false;
-  buffer_.assign(bufferSize ? bufferSize : 1, '\0');
-  pos_ = end_ = 0;
-  ctrlZEnds_ = ctrlZEnds;
-  atEnd_ = false;
-  failed_ = false;
-  return true;
-}
-
-bool TextFileReader::TryOpen(const Text& name, std::size_t bufferSize, bool ctrlZEnds) {
-  // A file opened so reports a failed read instead of ending the program.
-  tolerant_ = true;
-  return Start(ResolveName(name), name, bufferSize, ctrlZEnds);
-}
-
 void TextFileReader::Open(const Text& name, std::size_t bufferSize, bool ctrlZEnds) {
   Open(ResolveName(name), name, bufferSize, ctrlZEnds);
 }
 
 void TextFileReader::Open(const NativePath& path, const Text& name, std::size_t bufferSize,
                           bool ctrlZEnds) {
-  tolerant_ = false;
-  if (!Start(path, name, bufferSize, ctrlZEnds)) file_.Fail(IoOp::Open, errno);
+  file_.Open(path, name);
+  buffer_.assign(bufferSize ? bufferSize : 1, '\0');
+  pos_ = end_ = 0;
+  ctrlZEnds_ = ctrlZEnds;
+  atEnd_ = false;
 }
 
 bool TextFileReader::Fill() {
   if (atEnd_ || !file_.IsOpen()) return false;
   long n = file_.Read(buffer_.data(), buffer_.size());
-  if (n < 0) {
-    if (!tolerant_) file_.Fail(IoOp::Read, errno);
-    failed_ = true;
-    atEnd_ = true;
-    return false;
-  }
+  if (n < 0) file_.Fail(IoOp::Read, errno);
   if (n == 0) {
     atEnd_ = true;
     return false;

@@ -48,6 +48,10 @@ struct IoFailure {
 // at `path`, failed with errno `err`: the DOS number and the place from them.
 [[noreturn]] void FatalIoError(IoOp op, const Text& name, const NativePath& path, int err);
 
+// Writes `text` to standard output and flushes it. Standard output may be a
+// full disk or a closed pipe: a failure is fatal, as any write.
+void WriteStandardOutput(std::string_view text);
+
 // Ends the program with `code` (tests replace the ending with one that throws).
 [[noreturn]] void EndProgram(int code);
 void SetEndProgramHandler(void (*handler)(int code));
@@ -110,21 +114,14 @@ class TextFileReader {
   // As Open, for a file already found at `path`, named `name` in a report.
   void Open(const NativePath& path, const Text& name, std::size_t bufferSize = 4096,
             bool ctrlZEnds = false);
-  // As Open, but reports a failure instead of ending the program.
-  bool TryOpen(const Text& name, std::size_t bufferSize = 4096, bool ctrlZEnds = false);
   // Reads the next line, keeping its first `maxLength` characters and skipping
   // the rest; false at the end of the file.
   bool ReadLine(Text& line, std::size_t maxLength = Text::kMaxLength);
   bool ReadLine(std::string& line, std::size_t maxLength);
   // Closes the file; a failure is fatal.
   void Close();
-  // True when a file opened with TryOpen could not be read to its end.
-  bool Failed() const { return failed_; }
-  // The size of the open file in bytes (0 when unknown).
-  std::uint64_t Size() const { return file_.Size(); }
 
  private:
-  bool Start(const NativePath& path, const Text& name, std::size_t bufferSize, bool ctrlZEnds);
   int ReadByte();  // -1 at the end
   bool Fill();
 
@@ -133,8 +130,6 @@ class TextFileReader {
   std::size_t pos_ = 0, end_ = 0;
   bool ctrlZEnds_ = false;
   bool atEnd_ = false;
-  bool tolerant_ = false;
-  bool failed_ = false;
 };
 
 // How a file written by OutputFile takes the place of the one there before.

@@ -1,7 +1,5 @@
 #include "platform/names.h"
 
-#include <cerrno>
-
 #include "platform/scan_directory.h"
 #include "platform/system_calls.h"
 #include "text/cp437.h"
@@ -37,7 +35,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 std::vector<NativePath> EntriesNamed(const NativePath& dir, std::string_view name) {
   std::vector<NativePath> found;
-  DirectoryScan scan(dir.empty() ? NativePath(".") : dir);
+  DirectoryScan scan(dir);
   while (scan.Next()) {
     std::string_view entry = scan.Name();
     if (!SameNameIgnoringCase(entry, name)) continue;
@@ -54,7 +52,7 @@ NativePath FindEntry(const NativePath& dir, std::string_view name, bool* found) 
   NativePath spelled = dir / name;
   struct stat st;
   if (name == "." || name == ".." || sys::lstat(spelled.c_str(), &st) == 0) return spelled;
-  DirectoryScan scan(dir.empty() ? NativePath(".") : dir);
+  DirectoryScan scan(dir);
   while (scan.Next())
     if (SameNameIgnoringCase(scan.Name(), name)) return dir / scan.Name();
   if (found) *found = false;

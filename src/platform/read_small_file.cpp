@@ -1,5 +1,6 @@
 #include "platform/read_small_file.h"
 
+#include "platform/dos.h"
 #include "platform/files.h"
 
 namespace nodapex {
@@ -7,7 +8,7 @@ namespace nodapex {
 bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& bytes) {
   bytes.clear();
   InputFile file;
-  if (!file.TryOpen(NativePath(path), Text(path))) return false;
+  if (!file.TryOpen(NativePath(path), TextFromNative(path))) return false;
   char block[65536];
   bool whole = false;
   while (true) {

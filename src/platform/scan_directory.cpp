@@ -1,12 +1,10 @@
 #include "platform/scan_directory.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 
-#include "platform/dos.h"
 #include "platform/signals.h"
 #include "platform/system_calls.h"
 
@@ -34,9 +32,6 @@ DirectoryScan::DirectoryScan(const NativePath& dir) {
   else
     error_ = errno;
 }
-
-DirectoryScan::DirectoryScan(const Text& dir)
-    : DirectoryScan(dir.empty() ? NativePath(".") : ResolveName(dir)) {}
 
 DirectoryScan::~DirectoryScan() {
   if (stream_) sys::closedir(stream_->dir);  // nothing was written: nothing to report

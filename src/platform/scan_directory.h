@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "platform/paths.h"
-#include "text/text.h"
 
 namespace nodapex {
 
@@ -14,10 +13,8 @@ namespace nodapex {
 // gathers every match (FindFirst) would be the slow part.
 class DirectoryScan {
  public:
-  // Opens the directory at `dir`, as found on disk.
+  // Opens the directory at `dir`, as found on disk; an empty path is ".".
   explicit DirectoryScan(const NativePath& dir);
-  // Opens `dir` (found without regard to case); an empty text is ".".
-  explicit DirectoryScan(const Text& dir);
   ~DirectoryScan();
   DirectoryScan(const DirectoryScan&) = delete;
   DirectoryScan& operator=(const DirectoryScan&) = delete;

@@ -1,7 +1,6 @@
 #include "screen/viewer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
 

@@ -37,18 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string bytes = input.Rest();
 
   std::vector<std::string> expected = PlainLines(bytes, ctrlZEnds, maxLength);
+  // A failed open or read ends the run with the fatal report.
   TextFileReader reader;
-  FUZZ_CHECK(reader.TryOpen(fuzz::ScratchFile(bytes), bufferSize, ctrlZEnds));
+  reader.Open(fuzz::ScratchFile(bytes), bufferSize, ctrlZEnds);
   std::vector<std::string> lines;
   std::string line;
   while (lines.size() <= expected.size() && reader.ReadLine(line, maxLength)) lines.push_back(line);
-  FUZZ_CHECK(!reader.Failed());
   reader.Close();
   FUZZ_CHECK(lines == expected);
 
   // The Text form keeps at most 255 characters of each.
   TextFileReader again;
-  FUZZ_CHECK(again.TryOpen(fuzz::ScratchFile(bytes), bufferSize, ctrlZEnds));
+  again.Open(fuzz::ScratchFile(bytes), bufferSize, ctrlZEnds);
   Text text;
   for (const std::string& want : expected) {
     FUZZ_CHECK(again.ReadLine(text, maxLength));

@@ -22,8 +22,8 @@ TempDir::TempDir(bool enter) {
   if (mkdtemp(buf.data()) == nullptr) std::abort();
   path_ = buf.data();
   if (enter) {
-    char cwd[PATH_MAX];
-    previous_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
+    previous_ = WorkingDirectory();
+    if (previous_.empty()) previous_ = "/";
     if (chdir(path_.c_str()) != 0) std::abort();
   }
 }
@@ -81,6 +81,11 @@ std::string ListDir(const std::string& path) {
   std::string out;
   for (auto& n : names) out += (out.empty() ? "" : " ") + n;
   return out;
+}
+
+std::string WorkingDirectory() {
+  char cwd[PATH_MAX];
+  return getcwd(cwd, sizeof cwd) ? cwd : "";
 }
 
 }  // namespace nodapex::testing

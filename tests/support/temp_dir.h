@@ -33,5 +33,7 @@ std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
 // The names in a directory, sorted, hidden ones included, blank-separated.
 std::string ListDir(const std::string& path);
+// The current directory as the system names it; empty when it cannot be told.
+std::string WorkingDirectory();
 
 }  // namespace nodapex::testing

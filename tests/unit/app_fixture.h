@@ -2,7 +2,13 @@
 // program that the test can catch.
 #pragma once
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
 
 #include "platform/files.h"
 #include "record/node_application.h"
@@ -36,6 +42,27 @@ inline void ApplicantOfDallas() {
   a.speedFlags = "9600,H14,V32b,V42b";
   a.extraFlags = "XA,CM,MO";
   a.nodeNumber = "999";
+}
+
+// A file that holds the settings block `values` where the running program
+// has it, as a copy of this program would: the block at its offset, the rest
+// left as a hole.
+inline void WriteProgramLike(const std::string& path, const SettingsBlock& values,
+                             mode_t mode = 0755) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.seekp(SettingsFileOffset());
+  std::string block = SettingsImageBytes(values);
+  out.write(block.data(), static_cast<std::streamsize>(block.size()));
+  out.close();
+  chmod(path.c_str(), mode);
+}
+
+// A terminal restorer for death tests: it only says so, on standard error,
+// before the report that must follow it.
+inline void SayTerminalRestored() {
+  const char msg[] = "terminal restored\n";
+  ssize_t ignored = write(2, msg, sizeof msg - 1);
+  (void)ignored;
 }
 
 class AppTest : public ScreenFixture {

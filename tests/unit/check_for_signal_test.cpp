@@ -36,8 +36,6 @@ void Say(const char* msg) {
   (void)ignored;
 }
 
-void SayRestored() { Say("terminal restored\n"); }
-
 void Limit(int resource, rlim_t most) {
   struct rlimit limit = {most, most};
   setrlimit(resource, &limit);
@@ -50,7 +48,7 @@ TEST(CheckForSignal, EndsTheProgramBetweenBlocksOfWork) {
     SCOPED_TRACE(strsignal(sig));
     EXPECT_EXIT(
         {
-          SetTerminalRestorer(SayRestored);
+          SetTerminalRestorer(testing::SayTerminalRestored);
           InstallSignalHandlers();
           OutputFile f;
           f.Create("Smith.App");
@@ -91,7 +89,7 @@ TEST(CheckForSignal, AWritePastTheFileSizeLimitIsAWriteFault) {
   TempDir dir;
   EXPECT_EXIT(
       {
-        SetTerminalRestorer(SayRestored);
+        SetTerminalRestorer(testing::SayTerminalRestored);
         InstallSignalHandlers();
         Limit(RLIMIT_FSIZE, 4096);
         OutputFile f;
@@ -126,7 +124,7 @@ TEST(CheckForSignal, LongWorkLooksBetweenBlocks) {
     SCOPED_TRACE(c.name);
     EXPECT_EXIT(
         {
-          SetTerminalRestorer(SayRestored);
+          SetTerminalRestorer(testing::SayTerminalRestored);
           InstallSignalHandlers();
           raise(SIGTERM);
           c.work();

@@ -6,7 +6,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +29,7 @@ using testing::ProgramEnded;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
+using testing::WriteProgramLike;
 
 const SettingsBlock kDelivered{"Nodapex v3.26", false, "", "999"};
 
@@ -91,17 +91,6 @@ TEST(SearchDirectories, CurrentDirectoryThenEachEntry) {
       {"/a:", {"", "/a", ""}},
   };
   for (const auto& [path, dirs] : cases) EXPECT_EQ(SearchDirectories(path), dirs) << path;
-}
-
-// A file that holds the block where the running program has it, as a copy of
-// this program would: the block at its offset, the rest left as a hole.
-void WriteProgramLike(const std::string& path, const SettingsBlock& values, mode_t mode = 0755) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.seekp(SettingsFileOffset());
-  std::string block = SettingsImageBytes(values);
-  out.write(block.data(), static_cast<std::streamsize>(block.size()));
-  out.close();
-  chmod(path.c_str(), mode);
 }
 
 SettingsBlock BlockIn(const std::string& path) {

@@ -39,8 +39,8 @@ int RecordingFsync(int fd) {
 
 TEST(DirectorySync, AfterTheRenameTheDirectoryIsSynced) {
   TempDir dir;
-  char cwd[PATH_MAX];
-  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  const std::string cwd = testing::WorkingDirectory();
+  ASSERT_FALSE(cwd.empty());
   synced.clear();
   ResetSystemCalls();
   SystemCalls().fsync = RecordingFsync;
@@ -58,9 +58,9 @@ TEST(DirectorySync, AfterTheRenameTheDirectoryIsSynced) {
   }
   ResetSystemCalls();
   ASSERT_EQ(synced.size(), 4u);
-  EXPECT_EQ(synced[0].rfind("file " + std::string(cwd) + "/.Smith.App.", 0), 0u) << synced[0];
-  EXPECT_EQ(synced[1], "directory " + std::string(cwd) + " after the rename");
-  EXPECT_EQ(synced[3], "directory " + std::string(cwd) + " after the rename");
+  EXPECT_EQ(synced[0].rfind("file " + cwd + "/.Smith.App.", 0), 0u) << synced[0];
+  EXPECT_EQ(synced[1], "directory " + cwd + " after the rename");
+  EXPECT_EQ(synced[3], "directory " + cwd + " after the rename");
 }
 
 }  // namespace

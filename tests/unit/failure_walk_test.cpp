@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <regex>
 #include <set>
@@ -50,6 +49,7 @@ namespace {
 using testing::ListDir;
 using testing::TempDir;
 using testing::WriteFile;
+using testing::WriteProgramLike;
 
 constexpr char kNone[] = "<none>";
 
@@ -123,17 +123,6 @@ std::string NetmailState() {
 // The message's bytes, whatever number it got.
 std::string WithoutNumbers(const std::string& state) {
   return std::regex_replace(state, std::regex("\nnew [0-9]+\\.msg "), "\nnew ");
-}
-
-// A file holding the settings block where the running program has it, as a
-// copy of this program would.
-void WriteProgramLike(const std::string& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.seekp(SettingsFileOffset());
-  std::string block = SettingsImageBytes(SettingsBlock{"Nodapex v3.26", false, "", "999"});
-  out.write(block.data(), static_cast<std::streamsize>(block.size()));
-  out.close();
-  chmod(path.c_str(), 0755);
 }
 
 const Writer kApplicationFile = {
@@ -225,7 +214,10 @@ Writer MessageWithoutHardLinks() {
 
 const Writer kExecutable = {
     .name = "the patched executable",
-    .prepare = [] { WriteProgramLike("nodapex"); },
+    .prepare =
+        [] {
+          WriteProgramLike("nodapex", SettingsBlock{"Nodapex v3.26", false, "", "999"});
+        },
     .run =
         [] {
           setenv("PATH", "", 1);
@@ -255,12 +247,6 @@ struct Run {
 std::vector<std::pair<SystemCall, unsigned>> recorded;
 
 void Record(SystemCall call, unsigned nth) { recorded.emplace_back(call, nth); }
-
-void SayRestored() {
-  const char msg[] = "terminal restored\n";
-  ssize_t ignored = write(2, msg, sizeof msg - 1);
-  (void)ignored;
-}
 
 std::string ReadToEnd(int fd) {
   std::string all;
@@ -293,7 +279,7 @@ Run RunWriter(const Writer& w, const Fault* fault, bool record, bool otherDirect
     // hundreds of runs fast.
     SystemCalls().fsync = [](int) { return 0; };
     SetEndProgramHandler(nullptr);
-    SetTerminalRestorer(SayRestored);
+    SetTerminalRestorer(testing::SayTerminalRestored);
     for (const Missing& m : w.missing) FailSystemCall(m.call, 1, m.err, 0);
     if (record) SetSystemCallObserver(Record);
     if (fault) FailSystemCall(fault->call, fault->nth, fault->err);

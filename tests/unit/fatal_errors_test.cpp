@@ -9,17 +9,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app_fixture.h"
 #include "platform/files.h"
 #include "platform/signals.h"
 
 namespace nodapex {
 namespace {
-
-void SayRestored() {
-  const char msg[] = "terminal restored\n";
-  ssize_t ignored = write(2, msg, sizeof msg - 1);
-  (void)ignored;
-}
 
 [[noreturn]] void Throw() { throw std::runtime_error("nobody catches this"); }
 // An exception that leaves a function promising none: nothing can catch it.
@@ -41,7 +36,7 @@ TEST(FatalErrors, OutOfMemoryAndUncaughtExceptionsAreReported) {
   if (!kSanitizedAllocator) {
     EXPECT_EXIT(
         {
-          SetTerminalRestorer(SayRestored);
+          SetTerminalRestorer(testing::SayTerminalRestored);
           InstallFatalErrorHandlers();
           // More than any machine has: the allocation fails.
           std::vector<char> huge(std::size_t(1) << 62);
@@ -52,7 +47,7 @@ TEST(FatalErrors, OutOfMemoryAndUncaughtExceptionsAreReported) {
   }
   EXPECT_EXIT(
       {
-        SetTerminalRestorer(SayRestored);
+        SetTerminalRestorer(testing::SayTerminalRestored);
         InstallFatalErrorHandlers();
         ThrowPastNoexcept();
       },

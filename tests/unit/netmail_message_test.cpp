@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 
 #include "app_fixture.h"
 #include "platform/system_calls.h"
@@ -23,12 +22,8 @@ using testing::At7;
 using testing::ListDir;
 using testing::ReadFile;
 using testing::TempDir;
+using testing::WorkingDirectory;
 using testing::WriteFile;
-
-std::string RealCwd() {
-  char buf[PATH_MAX];
-  return getcwd(buf, sizeof buf) ? buf : "";
-}
 
 std::string Field(const std::string& message, std::size_t at, std::size_t room) {
   std::string f = message.substr(at, room);
@@ -84,7 +79,7 @@ TEST_F(NetmailMessageTest, NewApplicationByteForByte) {
   ASSERT_GT(m.size(), 190u);
   EXPECT_EQ(Field(m, 0, 36), "John Smith");
   EXPECT_EQ(Field(m, 36, 36), "NetWork Coordinator");
-  EXPECT_EQ(Field(m, 72, 72), RealCwd() + "/Smith.App");
+  EXPECT_EQ(Field(m, 72, 72), WorkingDirectory() + "/Smith.App");
   EXPECT_EQ(m.substr(144, 20), std::string("05 Mar 26  09:07:03") + '\0');
   const int words[13] = {0, 0, 999, 0, 482, 482, 1, 1, 0, 0, 0, 0x0191, 0};
   for (int i = 0; i < 13; ++i) EXPECT_EQ(Word(m, 164 + 2 * i), words[i]) << "word " << i;
@@ -113,7 +108,7 @@ TEST_F(NetmailMessageTest, SubjectIsTheFileAsTheDiskNamesIt) {
   application.sysopName = "John Smith but a name longer than thirty-five";
   WriteNetmailMessage();
   std::string m = ReadFile("netmail/2.msg");
-  EXPECT_EQ(Field(m, 72, 72), RealCwd() + "/smith.APP");
+  EXPECT_EQ(Field(m, 72, 72), WorkingDirectory() + "/smith.APP");
   EXPECT_EQ(Field(m, 0, 36), "John Smith but a name longer than t");
   EXPECT_NE(m.find("\r\n   John Smith but a name longer than thirty-five\r\n"), std::string::npos);
   EXPECT_EQ(At7(term.Shown(), 13, " Please Review smith.APP to insure"),
@@ -254,7 +249,7 @@ TEST_F(NetmailMessageTest, AnAttachPathTheNcCannotUseWritesNothing) {
     Fresh();
     TempDir outer;
     mkdir("netmail", 0755);
-    std::string netmail = RealCwd() + "/netmail/";
+    std::string netmail = WorkingDirectory() + "/netmail/";
     mkdir(c.subdir.c_str(), 0755);
     ASSERT_EQ(chdir(c.subdir.c_str()), 0);
     WriteFile("Smith.App", "the application");
@@ -295,7 +290,7 @@ TEST_F(NetmailMessageTest, ACurrentDirectoryTheSystemCannotNameWritesNothing) {
 }
 
 TEST_F(NetmailMessageTest, APathOfExactly71CharactersIsAttached) {
-  int room = 71 - static_cast<int>(RealCwd().size()) - 1 - 10;  // "/" sub "/Smith.App"
+  int room = 71 - static_cast<int>(WorkingDirectory().size()) - 1 - 10;  // "/" sub "/Smith.App"
   ASSERT_GT(room, 0) << "the temporary directory's path is too long for this test";
   std::string sub(static_cast<std::size_t>(room), 's');
   ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
@@ -305,7 +300,7 @@ TEST_F(NetmailMessageTest, APathOfExactly71CharactersIsAttached) {
   WriteNetmailMessage();
   std::string m = ReadFile(dir.path() + "/netmail/2.msg");
   ASSERT_GT(m.size(), 190u);
-  EXPECT_EQ(Field(m, 72, 72), RealCwd() + "/Smith.App");
+  EXPECT_EQ(Field(m, 72, 72), WorkingDirectory() + "/Smith.App");
   EXPECT_EQ(Field(m, 72, 72).size(), 71u);
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
 }

@@ -242,10 +242,10 @@ TEST(TextFileReader, LineEndsCtrlZAndLongLines) {
 
 TEST(TextFileReader, MissingFileCanBeToleratedOrFatal) {
   TempDir dir;
-  TextFileReader r;
-  EXPECT_FALSE(r.TryOpen("absent.txt"));
+  InputFile r;
+  EXPECT_FALSE(r.TryOpen(ResolveName("absent.txt"), "absent.txt"));
   mkdir("adir", 0755);
-  EXPECT_FALSE(r.TryOpen("adir"));
+  EXPECT_FALSE(r.TryOpen(ResolveName("adir"), "adir"));
   EXPECT_EXIT(
       {
         TextFileReader f;

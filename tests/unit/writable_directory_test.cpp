@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -22,11 +21,7 @@ namespace {
 using testing::ListDir;
 using testing::Literally;
 using testing::TempDir;
-
-std::string Cwd() {
-  char buf[PATH_MAX];
-  return getcwd(buf, sizeof buf) ? buf : "";
-}
+using testing::WorkingDirectory;
 
 TEST(WritableCurrentDirectory, AWritableOneIsLeftAsItWas) {
   TempDir dir;
@@ -52,8 +47,8 @@ TEST(WritableCurrentDirectory, OneThatTakesNoFileEndsTheProgramNamingIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    const std::string report = "Runtime error " + std::to_string(c.code) + " at create " + Cwd() +
-                               ".\nnodapex: " + Cwd() + ": " + c.reason + "\n";
+    const std::string report = "Runtime error " + std::to_string(c.code) + " at create " + WorkingDirectory() +
+                               ".\nnodapex: " + WorkingDirectory() + ": " + c.reason + "\n";
     EXPECT_EXIT(
         {
           std::setlocale(LC_ALL, "C");
@@ -72,7 +67,7 @@ TEST(WritableCurrentDirectory, ADirectoryWithoutWritePermission) {
   TempDir dir;
   ASSERT_EQ(chmod(".", 0555), 0);
   EXPECT_EXIT(RequireWritableCurrentDirectory(), ::testing::ExitedWithCode(5),
-              "^" + Literally("Runtime error 5 at create " + Cwd() + ".\nnodapex: " + Cwd() +
+              "^" + Literally("Runtime error 5 at create " + WorkingDirectory() + ".\nnodapex: " + WorkingDirectory() +
                               ": Permission denied\n") +
                   "$");
   chmod(".", 0755);
