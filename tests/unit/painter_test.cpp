@@ -144,6 +144,19 @@ TEST(Painter, SendsOnlyTheChangedCellsTheCheapestWay) {
       {"a run of one character: the first, then repeat; the row by its number alone",
        Xterm256, true, [](Grid& g) { Row(g, 5, 1, 30, 196, Attr(15, 1)); },
        "\x1b[5d\x1b[97;44m─\x1b[29b"},
+      {"inside a multiplexer that repeats only one-byte characters: a run of a "
+       "UTF-8 one written out, a run of ASCII still repeated",
+       [] {
+         TerminalCaps c = Xterm256();
+         c.repOneByteOnly = true;
+         return c;
+       },
+       true,
+       [](Grid& g) {
+         Row(g, 5, 1, 6, 196, Attr(15, 1));
+         Row(g, 5, 7, 12, 'x', Attr(15, 1));
+       },
+       "\x1b[5d\x1b[97;44m──────x\x1b[5b"},
       {"no repeat: every character, the line-drawing set by SO",
        Linux, false, [](Grid& g) { Row(g, 5, 1, 30, 196, Attr(15, 1)); },
        "\x1b[5d\x1b[1;44m\x0e" + std::string(30, 'q')},

@@ -82,6 +82,14 @@ void RequireTerminal() {
   std::exit(1);
 }
 
+// True when the program runs in a tmux or GNU screen window (each names
+// itself in the environment of its windows).
+static bool InsideMultiplexer() {
+  for (const char* name : {"TMUX", "STY"})
+    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return true;
+  return false;
+}
+
 CursesTerminal::CursesTerminal() {
   // Only the character set matters here: what the terminal is sent, and the
   // width the locale gives each glyph.
@@ -89,6 +97,9 @@ CursesTerminal::CursesTerminal() {
   wide_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (!UsableTerminal()) RefuseTerminal();
   TerminalCaps caps = CapsOfLoadedTerminal();
+  // Inside tmux or GNU screen the description may still be xterm's, rep
+  // included, but the multiplexer repeats only one-byte characters.
+  caps.repOneByteOnly = InsideMultiplexer();
   std::bitset<256> notSingleWidth;
   if (wide_)
     for (int ch = 0; ch < 256; ++ch)

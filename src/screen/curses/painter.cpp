@@ -546,7 +546,8 @@ void Painter::WriteCells(const TermScreen& wanted, int row, int from, int to, St
     // terminals built on it) waiting to wrap: its last character is written
     // as it is.
     int repeated = x + run == cols_ - 1 ? run - 1 : run;
-    if (canRepeat_ && repeated > 1) repeat = RepeatTail(repeated - 1);
+    if (canRepeat_ && repeated > 1 && (glyph == 1 || !caps_.repOneByteOnly))
+      repeat = RepeatTail(repeated - 1);
     toEnd = x + run == cols_;
     if (Erasable(c) && run > 1) {
       if (toEnd && !el_.empty()) {

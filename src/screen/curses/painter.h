@@ -34,6 +34,9 @@ struct TerminalCaps {
   // The cursor's look.
   std::string civis, cnorm, cvvis;
   int colours = 0;
+  // "rep" repeats only a character of one byte: tmux and GNU screen, whatever
+  // TERM says, ignore it after a UTF-8 character.
+  bool repOneByteOnly = false;
   bool bce = false;   // erasing fills with the current background
   bool am = false;    // writing the last column wraps...
   bool xenl = false;  // ...only when the next character comes
