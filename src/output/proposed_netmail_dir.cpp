@@ -81,7 +81,9 @@ Text ProposedNetmailDir() {
     return bytes;
   };
   access.environment = [](const std::string& name) -> std::optional<std::string> {
-    std::string value = NativeEnvironment(name);
+    // FIDOCONFIG, CMCONFIGFILE and a fidoconfig's [NAME] are the tossers'
+    // own variables, which they read by their exact names.
+    std::string value = NativeEnvironment(name, NameCase::Exact);
     if (value.empty()) return std::nullopt;
     return value;
   };

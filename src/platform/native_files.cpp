@@ -10,11 +10,13 @@ extern char** environ;
 
 namespace nodapex {
 
-std::string NativeEnvironment(const std::string& name) {
+std::string NativeEnvironment(const std::string& name, NameCase match) {
   for (char** e = environ; e && *e; ++e) {
     std::string_view entry = *e;
     std::size_t eq = entry.find('=');
-    if (eq != std::string_view::npos && SameNameIgnoringCase(entry.substr(0, eq), name))
+    if (eq == std::string_view::npos) continue;
+    std::string_view key = entry.substr(0, eq);
+    if (match == NameCase::Exact ? key == name : SameNameIgnoringCase(key, name))
       return std::string(entry.substr(eq + 1));
   }
   return std::string();

@@ -9,9 +9,13 @@
 
 namespace nodapex {
 
-// The value of the environment variable whose name equals `name` without
-// regard to case, whole; empty when there is none.
-std::string NativeEnvironment(const std::string& name);
+// How an environment variable's name is matched: without regard to case, as
+// DOS did for "Path", or exactly, as POSIX programs read their own.
+enum class NameCase { Any, Exact };
+
+// The value of the environment variable whose name equals `name`, whole;
+// empty when there is none.
+std::string NativeEnvironment(const std::string& name, NameCase match = NameCase::Any);
 
 // Reads the whole of `path` when it is a regular file once links are
 // followed and can be opened; false otherwise. A failed read is fatal.

@@ -97,6 +97,7 @@ TEST_F(NetmailDialogTest, AcceptingTakesTheSummaryDownAndAsksForTheDirectory) {
 // The tosser's own netmail area is proposed, and checked as a typed one is.
 TEST_F(NetmailDialogTest, TheTossersNetmailAreaIsProposed) {
   const std::string netmail = dir.path() + "/netmail";
+  const bool defaultExists = access("/var/spool/ftn/netmail", F_OK) == 0;
   struct Case {
     const char* name;
     const char* file;
@@ -111,6 +112,9 @@ TEST_F(NetmailDialogTest, TheTossersNetmailAreaIsProposed) {
        "NETMAIL \"NETMAIL\" 2:1/1 MSG \"netmail\"\n", nullptr, "netmail/", true},
       {"one that is gone", "prefs", "NETMAIL \"NETMAIL\" 2:1/1 MSG \"" + netmail + "/old\"\n",
        "CMCONFIGFILE", netmail + "/old/", false},
+      {"none, where crashmail's variable is spelled in another case, which it ignores",
+       "prefs", "NETMAIL \"NETMAIL\" 2:1/1 MSG \"" + netmail + "\"\n", "cmconfigfile",
+       "/var/spool/ftn/netmail/", defaultExists},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -172,10 +172,12 @@ TEST(Names, CodePage437NamesAreUtf8OnDisk) {
   EXPECT_TRUE(FileExists("M\x9Aller.app"));  // Ü, in another case
 }
 
-TEST(Environment, NameWithoutRegardToCase) {
+TEST(Environment, NameWithoutRegardToCaseOrExactly) {
   setenv("NodapexTestVar", "a:b", 1);
   EXPECT_EQ(NativeEnvironment("NODAPEXTESTVAR"), "a:b");
   EXPECT_EQ(NativeEnvironment("nodapextestvar"), "a:b");
+  EXPECT_EQ(NativeEnvironment("NODAPEXTESTVAR", NameCase::Exact), "");
+  EXPECT_EQ(NativeEnvironment("NodapexTestVar", NameCase::Exact), "a:b");
   unsetenv("NodapexTestVar");
   EXPECT_EQ(NativeEnvironment("NODAPEXTESTVAR"), "");
 }
