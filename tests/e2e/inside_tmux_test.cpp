@@ -71,7 +71,6 @@ TEST(InsideTmux, TheShadingIsWholeWhereTmuxRepeatsOnlyOneByteCharacters) {
   for (int i = 0; i < 60; ++i) run += "\xE2\x96\x92";
   EXPECT_NE(screen.find(run), std::string::npos) << screen;
   EXPECT_EQ(screen.find("\xE2\x96\x92 "), std::string::npos) << screen;
-  tmux.Run("send-keys Escape");
 }
 
 }  // namespace
