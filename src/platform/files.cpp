@@ -178,6 +178,12 @@ long InputFile::Read(char* into, std::size_t size) {
 }
 
 bool InputFile::ReadUpTo(std::size_t limit, std::string& bytes) {
+  Outcome outcome = TryReadUpTo(limit, bytes);
+  if (outcome == Outcome::Failed) Fail(IoOp::Read, errno);
+  return outcome == Outcome::Whole;
+}
+
+InputFile::Outcome InputFile::TryReadUpTo(std::size_t limit, std::string& bytes) {
   bytes.clear();
   // Room for the whole file at once, within the limit, rather than growing
   // by doubling past it.
@@ -185,11 +191,11 @@ bool InputFile::ReadUpTo(std::size_t limit, std::string& bytes) {
   std::string block(64 * 1024, '\0');
   while (true) {
     long n = Read(block.data(), block.size());
-    if (n < 0) Fail(IoOp::Read, errno);
-    if (n == 0) return true;
+    if (n < 0) return Outcome::Failed;
+    if (n == 0) return Outcome::Whole;
     std::size_t room = limit - bytes.size();
     bytes.append(block.data(), std::min(static_cast<std::size_t>(n), room));
-    if (static_cast<std::size_t>(n) > room) return false;
+    if (static_cast<std::size_t>(n) > room) return Outcome::TooLarge;
   }
 }
 

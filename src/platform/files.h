@@ -92,6 +92,10 @@ class InputFile {
   // `limit` bytes: true when the file ended within the limit (a file of
   // exactly `limit` bytes is whole). A failed read is fatal.
   bool ReadUpTo(std::size_t limit, std::string& bytes);
+  // As ReadUpTo, for a file the program can do without: a failed read is
+  // reported (errno set), not fatal.
+  enum class Outcome { Whole, TooLarge, Failed };
+  Outcome TryReadUpTo(std::size_t limit, std::string& bytes);
   // The size of the open file in bytes (0 when unknown).
   std::uint64_t Size() const;
   bool IsOpen() const { return fd_ >= 0; }
