@@ -184,18 +184,25 @@ bool InputFile::ReadUpTo(std::size_t limit, std::string& bytes) {
 }
 
 InputFile::Outcome InputFile::TryReadUpTo(std::size_t limit, std::string& bytes) {
-  bytes.clear();
-  // Room for the whole file at once, within the limit, rather than growing
-  // by doubling past it.
-  bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(Size(), limit)));
-  std::string block(64 * 1024, '\0');
+  // Straight into the result, in as few reads as the system allows: room
+  // for the whole file within the limit and one byte more, which tells a
+  // file past the limit (or one that grew meanwhile) from one that ended.
+  std::size_t done = 0;
+  bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(Size(), limit)) + 1);
   while (true) {
-    long n = Read(block.data(), block.size());
-    if (n < 0) return Outcome::Failed;
-    if (n == 0) return Outcome::Whole;
-    std::size_t room = limit - bytes.size();
-    bytes.append(block.data(), std::min(static_cast<std::size_t>(n), room));
-    if (static_cast<std::size_t>(n) > room) return Outcome::TooLarge;
+    if (done == bytes.size()) {
+      if (done > limit) {
+        bytes.resize(limit);
+        return Outcome::TooLarge;
+      }
+      bytes.resize(std::min(bytes.size() * 2, limit + 1));
+    }
+    long n = Read(bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      bytes.resize(done);
+      return n == 0 ? Outcome::Whole : Outcome::Failed;
+    }
+    done += static_cast<std::size_t>(n);
   }
 }
 

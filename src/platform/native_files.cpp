@@ -26,20 +26,12 @@ bool ReadRegularFile(const NativePath& path, std::string& bytes) {
   bytes.clear();
   InputFile in;
   if (!in.TryOpen(path, TextFromNative(path.str()))) return false;
-  // Straight into the result, in as few reads as the system allows; a file
-  // that grows meanwhile is read to its new end.
-  bytes.resize(static_cast<std::size_t>(in.Size()) + 1);
-  std::size_t done = 0;
-  while (true) {
-    if (done == bytes.size()) bytes.resize(bytes.size() * 2);
-    long n = in.Read(bytes.data() + done, bytes.size() - done);
-    if (n < 0) in.Fail(IoOp::Read, errno);
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  bytes.resize(done);
+  // A file larger than any whole file the program reads cannot be this
+  // program: passed over, as one that cannot be opened.
+  bool whole = in.ReadUpTo(kWholeFileLimit, bytes);
   in.Close();
-  return true;
+  if (!whole) bytes.clear();
+  return whole;
 }
 
 void ReplaceFileContents(const NativePath& path, const std::string& bytes) {

@@ -18,7 +18,8 @@ enum class NameCase { Any, Exact };
 std::string NativeEnvironment(const std::string& name, NameCase match = NameCase::Any);
 
 // Reads the whole of `path` when it is a regular file once links are
-// followed and can be opened; false otherwise. A failed read is fatal.
+// followed, can be opened and holds at most kWholeFileLimit bytes; false
+// otherwise. A failed read is fatal.
 bool ReadRegularFile(const NativePath& path, std::string& bytes);
 
 // Gives the file at `path` (the file a link leads to, when it is one) the

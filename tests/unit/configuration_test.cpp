@@ -15,6 +15,7 @@
 #include "config/search_directories.h"
 #include "config/write_settings.h"
 #include "literal_regex.h"
+#include "platform/files.h"
 #include "platform/system_programs.h"
 #include "scripted_terminal.h"
 #include "temp_dir.h"
@@ -229,6 +230,20 @@ TEST_F(ConfigurationTest, FirstCopyOfThisProgramOnTheWayIsWritten) {
   settings.networkName = "Other Net";
   EXPECT_EQ(WriteSettings(), "NodApex");
   EXPECT_EQ(BlockIn("NodApex").networkName, Text("Other Net"));
+  EXPECT_EQ(BlockIn(mine / "nodapex").networkName, Text("Metro Net"));
+}
+
+// A file larger than any the program reads whole is not read: it cannot be
+// this program, even with a settings block where this program keeps its own.
+TEST_F(ConfigurationTest, AFileTooLargeToBeThisProgramIsPassedOver) {
+  TempDir huge(false), mine(false);
+  WriteProgramLike(huge / "nodapex", kDelivered);
+  ASSERT_EQ(truncate((huge / "nodapex").c_str(), static_cast<off_t>(kWholeFileLimit) + 1), 0);
+  WriteProgramLike(mine / "nodapex", kDelivered);
+  setenv("PATH", (huge.path() + ":" + mine.path()).c_str(), 1);
+  settings.networkName = "Metro Net";
+  EXPECT_EQ(WriteSettings(), mine.path() + "/nodapex");
+  EXPECT_EQ(BlockIn(huge / "nodapex").networkName, kDelivered.networkName);
   EXPECT_EQ(BlockIn(mine / "nodapex").networkName, Text("Metro Net"));
 }
 
