@@ -3,8 +3,6 @@
 // answers of the configuration mode.
 #pragma once
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "vterm_harness.h"
@@ -22,11 +20,6 @@ inline bool WaitForForm(TerminalSession& s) {
   return s.WaitForText(8, " BBS Name") &&
          s.WaitFor([&] { return s.CursorRow() == 8 && s.CursorCol() == 23; },
                    "the cursor in the first field");
-}
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
 // From the mode menu through the form: John Smith of Some BBS, Dallas TX.

@@ -42,12 +42,12 @@ class Installed {
     o.env = {{"PATH", bin + ":/usr/bin:/bin"}};
     return o;
   }
-  std::string Bytes() const { return ReadBytes(bin + "/nodapex"); }
+  std::string Bytes() const { return ReadFile(bin + "/nodapex"); }
 
   TempDir root{false};
   std::string bin = root / "bin";
   std::string work = root / "work";
-  std::string original = ReadBytes(NODAPEX_BINARY);
+  std::string original = ReadFile(NODAPEX_BINARY);
 };
 
 // The closing line, read from the terminal once the program has ended: the
@@ -87,7 +87,7 @@ TEST(ConfigE2e, NewNameAndNodeReachTheNextRun) {
   ASSERT_TRUE(FillInTheForm(s));
   ASSERT_TRUE(AnswerTheQuestions(s));
   ASSERT_TRUE(s.WaitForText(7, "A file Smith.App has been created in"));
-  std::string app = ReadBytes(copy.work + "/Smith.App");
+  std::string app = ReadFile(copy.work + "/Smith.App");
   EXPECT_NE(app.find("\r\n,600,Some_BBS,Dallas_TX,John_Smith,"), std::string::npos);
   EXPECT_NE(app.find("\r\n--- Metro Net "), std::string::npos);
   EXPECT_EQ(QuitTheRun(s), 0);
@@ -142,7 +142,7 @@ TEST(ConfigE2e, ForeignFileOfThatNameIsPassedAndEmptyPathEntriesAreTheCurrentDir
   ASSERT_TRUE(AnswerThePrompts(s, "\r", "Metro Net", "", ""));
   EXPECT_EQ(s.WaitExit(), 0);
   ClosingRow(s, copy.bin + "/nodapex");
-  EXPECT_EQ(ReadBytes(copy.work + "/Nodapex"), foreign);
+  EXPECT_EQ(ReadFile(copy.work + "/Nodapex"), foreign);
   EXPECT_NE(copy.Bytes().find(std::string("Nodapex Settings") + '\x09' + "Metro Net"),
             std::string::npos);
 }

@@ -14,7 +14,7 @@
 namespace nodapex::e2e {
 namespace {
 
-const std::string kExample = TEST_DATA_DIR "/../../../doc/examples/Nodapex.ext";
+const std::string kExample = EXAMPLE_QUESTIONNAIRE;
 
 std::vector<std::string> Lines(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -41,7 +41,7 @@ std::string Edge(const std::string& question) {
 }
 
 TEST(ExampleQuestionnaireE2e, EveryQuestionIsAskedWholeAndAnswered) {
-  const std::string example = ReadBytes(kExample);
+  const std::string example = ReadFile(kExample);
   const std::vector<std::string> questions = Lines(example);
   // A sysop of today: reached over the internet, listed in other networks.
   const std::vector<std::string> answers = {
@@ -65,7 +65,7 @@ TEST(ExampleQuestionnaireE2e, EveryQuestionIsAskedWholeAndAnswered) {
     expected += "Q: " + questions[q] + " \r\nA:" + answers[q] + "\r\n";
   }
   ASSERT_TRUE(s.WaitForText(7, "A file Smith.App has been created in"));
-  const std::string app = ReadBytes(s.Dir() + "/Smith.App");
+  const std::string app = ReadFile(s.Dir() + "/Smith.App");
   const std::string heading = std::string(20, '\xC4') + "\xFE The Following is from Nodapex.Ext \xFE" +
                               std::string(21, '\xC4') + "\r\n\r\n";
   std::size_t at = app.find(heading);

@@ -44,13 +44,13 @@ TEST(NetmailE2e, AcceptedOfferStoresTheMessage) {
   EXPECT_TRUE(s.WaitForText(13, " Please Review Smith.App to insure all the information is correct"));
   EXPECT_TRUE(s.WaitForText(18, "Press any key or wait 5 seconds"));
   EXPECT_EQ(ListDir(s.Dir() + "/netmail"), "2.msg");
-  std::string m = ReadBytes(s.Dir() + "/netmail/2.msg");
+  std::string m = ReadFile(s.Dir() + "/netmail/2.msg");
   ASSERT_GT(m.size(), 190u);
   EXPECT_EQ(m.substr(0, 11), std::string("John Smith") + '\0');
   std::string subject = m.substr(72, 72);
   EXPECT_EQ(subject.substr(0, subject.find('\0')), RealPath(s.Dir()) + "/Smith.App");
   EXPECT_EQ(m.substr(186, 2), "\x91\x01");
-  EXPECT_EQ(m.substr(190), ReadBytes(TEST_DATA_DIR "/new_netmail.txt"));
+  EXPECT_EQ(m.substr(190), ReadFile(TEST_DATA_DIR "/new_netmail.txt"));
   s.SendKeys(" ");  // ends the wait, and the run
   EXPECT_EQ(s.WaitExit(), 0);
 }

@@ -4,8 +4,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "application_steps.h"
@@ -158,7 +156,7 @@ TEST(NodapexE2e, IntroShownInANewApplicationOnly) {
 
 TEST(NodapexE2e, PatchedSettingsShowInTheTitle) {
   TempDir dir(false);
-  std::string original = ReadBytes(NODAPEX_BINARY);
+  std::string original = ReadFile(NODAPEX_BINARY);
   // The block: its signature, then the network name as delivered.
   const std::string block = std::string("Nodapex Settings") + '\x0d' + "Nodapex v3.26";
   std::size_t at = original.find(block);
@@ -174,7 +172,7 @@ TEST(NodapexE2e, PatchedSettingsShowInTheTitle) {
 
   TerminalSession s(copy);
   ASSERT_TRUE(s.WaitForText(2, "Metro Net Node Number Request & Update Utility"));
-  EXPECT_EQ(ReadBytes(copy).size(), original.size());
+  EXPECT_EQ(ReadFile(copy).size(), original.size());
   for (std::size_t i = 0; i < original.size(); ++i)
     if (original[i] != patched[i]) {
       ASSERT_TRUE(i >= at && i < at + 16 + 256 * 3 + 1) << i;
@@ -189,7 +187,7 @@ TEST(NodapexE2e, WholeNewApplication) {
   ASSERT_TRUE(AnswerTheQuestions(s));
   ASSERT_TRUE(s.WaitForText(7, "A file Smith.App has been created in"));
   EXPECT_TRUE(s.WaitForText(12, "application for a Node Number."));
-  EXPECT_EQ(ReadBytes(s.Dir() + "/Smith.App"), ReadBytes(TEST_DATA_DIR "/new_application.App"));
+  EXPECT_EQ(ReadFile(s.Dir() + "/Smith.App"), ReadFile(TEST_DATA_DIR "/new_application.App"));
   ASSERT_TRUE(s.WaitForScreenText("NO WAY DUDE ! I wanna do it."));
   s.SendKeys("n");  // the netmail offer declined
   // Info.txt comes last, in the viewer, and Escape there ends the run.

@@ -29,7 +29,7 @@ TEST(QuestionnaireE2e, AnswersEndUpInTheApplicationFile) {
   ASSERT_TRUE(s.WaitForText(13, "─ Since when? ─"));
   s.SendKeys("1991\r");
   ASSERT_TRUE(s.WaitForText(7, "A file Smith.App has been created in"));
-  std::string app = ReadBytes(s.Dir() + "/Smith.App");
+  std::string app = ReadFile(s.Dir() + "/Smith.App");
   const std::string tail =
       ",CM,MO\r\n\r\n" + std::string(20, '\xC4') + "\xFE The Following is from Nodapex.Ext \xFE" +
       std::string(21, '\xC4') + "\r\n\r\nQ: Wie gro\xE1 ist Ihr Netz? \r\nA:N/A\r\n" +

@@ -23,7 +23,7 @@ std::string ProgramUnderTest() {
 }
 
 TEST(StrippedProgram, APatchedCopyShowsItsSettings) {
-  const std::string program = ReadBytes(ProgramUnderTest());
+  const std::string program = ReadFile(ProgramUnderTest());
   ASSERT_FALSE(program.empty()) << ProgramUnderTest();
   // The installed program, on PATH, and the NC's copy of it in a directory of
   // their own: cp /usr/bin/nodapex . then ./nodapex /c.
@@ -46,8 +46,8 @@ TEST(StrippedProgram, APatchedCopyShowsItsSettings) {
     EXPECT_TRUE(s.ScreenContains("Your update has been coded into nodapex !")) << s.Dump();
   }
   // The copy took the settings; the installed program is as it was.
-  EXPECT_TRUE(ReadBytes(installed + "/nodapex") == program);
-  const std::string copy = ReadBytes(work + "/nodapex");
+  EXPECT_TRUE(ReadFile(installed + "/nodapex") == program);
+  const std::string copy = ReadFile(work + "/nodapex");
   ASSERT_EQ(copy.size(), program.size());
   const std::size_t at = copy.find(std::string("Nodapex Settings") + '\x09' + "Metro Net");
   ASSERT_NE(at, std::string::npos);

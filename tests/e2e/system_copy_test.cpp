@@ -31,7 +31,7 @@ class SystemCopy {
       why_ = std::string("no ") + kGames + " here";
       return;
     }
-    testing::WriteFile(own_ / "nodapex", ReadBytes(NODAPEX_BINARY));
+    testing::WriteFile(own_ / "nodapex", ReadFile(NODAPEX_BINARY));
     chmod((own_ / "nodapex").c_str(), 0755);
     if (!EnterPrivateMounts(why_)) return;
     if (mount(own_.path().c_str(), kGames, nullptr, MS_BIND, nullptr) != 0) {
@@ -45,7 +45,7 @@ class SystemCopy {
   }
   bool Mounted() const { return mounted_; }
   const std::string& Why() const { return why_; }
-  std::string Bytes() const { return ReadBytes(own_ / "nodapex"); }
+  std::string Bytes() const { return ReadFile(own_ / "nodapex"); }
 
  private:
   TempDir own_{false};

@@ -26,6 +26,7 @@ struct VTermScreen;
 
 namespace nodapex::e2e {
 
+using testing::ReadFile;
 using testing::TempDir;
 
 // The terminal types the program is tried under: xterm-256color in UTF-8,

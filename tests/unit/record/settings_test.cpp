@@ -1,9 +1,8 @@
 #include "record/settings_block.h"
 
-#include <fstream>
-#include <iterator>
-
 #include <gtest/gtest.h>
+
+#include "temp_dir.h"
 
 namespace nodapex {
 namespace {
@@ -18,8 +17,7 @@ TEST(SettingsBlock, DeliveredValuesAreReadFromTheData) {
 }
 
 TEST(SettingsBlock, LiesInTheExecutableWhereTheOffsetSays) {
-  std::ifstream exe("/proc/self/exe", std::ios::binary);
-  std::string file((std::istreambuf_iterator<char>(exe)), std::istreambuf_iterator<char>());
+  std::string file = testing::ReadFile("/proc/self/exe");
   long long offset = SettingsFileOffset();
   ASSERT_GT(offset, 0);
   ASSERT_LE(offset + static_cast<long long>(sizeof(SettingsImage)), static_cast<long long>(file.size()));
