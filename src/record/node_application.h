@@ -34,7 +34,8 @@ struct NodeApplication {
   // (which in update mode starts every pass from lookupName).
   Text sysopName;
   Text birthDate;  // free text; the form
-  // The data phone: the entry's, FindSysopEntry; the form.
+  // The data phone, or "-Unpublished-" for none: the entry's, FindSysopEntry;
+  // the form.
   Text bbsPhone;
   Text voicePhone;  // the form
   // The postal address, optional: the form, which starts it as "·"; the
