@@ -1,6 +1,8 @@
 #include "entry/ask_mailer_and_tosser.h"
 
+#include "entry/flags_asked_about.h"
 #include "record/node_application.h"
+#include "record/nodelist_flags.h"
 #include "screen/menu.h"
 #include "screen/prompt.h"
 #include "screen/screen.h"
@@ -33,12 +35,13 @@ bool AnswerIs(const char* heading1, const char* heading2, const char* yes, const
 void AskContinuousMail() {
   if (AnswerIs(" Will your mailer be up 24 hrs a day,", " or in other words continues mail (CM)",
                " Yes ", " No ", 1))
-    AppendFlag("CM");
+    AppendFlag(kContinuousMailFlag);
 }
 
 // Adds "MO" when no BBS is attached.
 void AskBbsAttached() {
-  if (AnswerIs("Is there a BBS attached to the Mailer", "", " Yes ", " No  ", 2)) AppendFlag("MO");
+  if (AnswerIs("Is there a BBS attached to the Mailer", "", " Yes ", " No  ", 2))
+    AppendFlag(kMailOnlyFlag);
 }
 
 }  // namespace
@@ -58,6 +61,8 @@ void AskMailerAndTosser() {
   FillArea(1, 5, 80, 23, 7, 0, '\xB1');
   AskContinuousMail();
   AskBbsAttached();
+  // The answers have given their flags; the entry's others stay after them.
+  application.keptFlags = KeptFlags(application.entryFlags, FlagsAskedAbout());
 }
 
 }  // namespace nodapex

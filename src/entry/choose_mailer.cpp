@@ -7,8 +7,6 @@
 
 namespace nodapex {
 
-namespace {
-
 const ListEntry kMailers[16] = {
     {"FrontDoor <= 1.99b", "XA"},
     {"FrontDoor => 2.01", "XA"},
@@ -27,8 +25,6 @@ const ListEntry kMailers[16] = {
     {"Fruity Dog (No Flags will be used)", ""},
     {"Other      (No Flags will be used)", ""},
 };
-
-}  // namespace
 
 void ChooseMailer() {
   FillArea(1, 5, 80, 25, 7, 0, '\xB1');

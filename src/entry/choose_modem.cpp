@@ -7,8 +7,6 @@
 
 namespace nodapex {
 
-namespace {
-
 const ListEntry kModems[18] = {
     {"2400 Baud", "2400"},
     {"2400 MNP ", "2400,MNP"},
@@ -29,8 +27,6 @@ const ListEntry kModems[18] = {
     {"Generic 28.8 v32b/v42b/v34 (this covers BOCA's,BEC's,ETC,ETC) ", "9600,V32b,V42b,V34"},
     {"Zyxel 14400 V32b/V42b ", "9600,ZYX,V32b,V42b"},
 };
-
-}  // namespace
 
 void ChooseModem() {
   FillArea(1, 5, 80, 25, 7, 0, '\xB1');

@@ -63,6 +63,16 @@ static_assert(NeedsAgreeWithTheRecord());
 const char* const kCheckMark = "\xFB";  // √
 const char* const kWrongEntry = " \xF0 There appears to be something wrong with this entry \xF0 ";
 
+}  // namespace
+
+bool IsUnpublishedPhone(const Text& phone) { return Upper(phone) == Upper(kUnpublishedPhone); }
+
+bool BbsPhoneAccepted(const Text& phone, bool freeFormPhone) {
+  return freeFormPhone || phone.length() == 14 || IsUnpublishedPhone(phone);
+}
+
+namespace {
+
 void PrefillFields() {
   NodeApplication& a = application;
   if (!a.isUpdate) {
@@ -84,9 +94,11 @@ void PrefillFields() {
     int n = WordCount(a.city);
     a.state = ExtractWords(a.city, n, 1);
     a.city = ExtractWords(a.city, 1, n - 1);
+    if (IsUnpublishedPhone(a.bbsPhone)) a.bbsPhone = kUnpublishedPhone;
   }
   if (settings.freeFormPhone) {
-    a.bbsPhone = "";
+    // A system listed without a phone keeps saying so.
+    if (!IsUnpublishedPhone(a.bbsPhone)) a.bbsPhone = "";
     a.voicePhone = "";
   }
   a.birthDate = "";
@@ -114,7 +126,7 @@ void CheckFieldOnEntry(std::uint8_t& targetField, std::uint8_t& /*redisplay*/) {
     RefuseEntry(" \xF0 You MUST use your FIRST and LAST Name. One Word Names Are not Permitted \xF0 ", 9);
     targetField = 2;
   }
-  if (targetField == 5 && a.bbsPhone.length() != 14 && !settings.freeFormPhone) {
+  if (targetField == 5 && !BbsPhoneAccepted(a.bbsPhone, settings.freeFormPhone)) {
     RefuseEntry(kWrongEntry, 11);
     targetField = 4;
   }
@@ -159,6 +171,8 @@ void EnterSystemInformation() {
       const InfoField& f = kInfoFields[id - 1];
       Add_Text_Field(id, &(application.*f.field), Replicate(f.width, f.picture));
     }
+    // The BBS phone takes the nodelist's word for none, letters and all.
+    Add_Field_Word(4, kUnpublishedPhone);
     Run_Form(1);
   } while (!application.formComplete);
 }

@@ -3,7 +3,19 @@
 
 #include <cstdint>
 
+#include "text/text.h"
+
 namespace nodapex {
+
+// The nodelist's phone of a system that has none, as the BBS phone takes it.
+inline constexpr const char* kUnpublishedPhone = "-Unpublished-";
+
+// Whether `phone` is kUnpublishedPhone, in either letter case.
+bool IsUnpublishedPhone(const Text& phone);
+// Whether the BBS phone passes on the way into the voice phone: any with
+// free-form phone numbers, else one of 14 characters, and kUnpublishedPhone
+// either way.
+bool BbsPhoneAccepted(const Text& phone, bool freeFormPhone);
 
 // The ten-field information form; returns after F10 with every required field filled.
 void EnterSystemInformation();

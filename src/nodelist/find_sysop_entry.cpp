@@ -25,6 +25,7 @@ void FindSysopEntry() {
   a.city = fields.city;
   a.sysopName = fields.sysopName;
   a.bbsPhone = fields.bbsPhone;
+  a.entryFlags = EntryFlags(found.wholeLine);
 }
 
 }  // namespace nodapex

@@ -1,5 +1,8 @@
 #include "nodelist/locate_nodelist.h"
 
+#include <vector>
+
+#include "nodelist/newest_nodelist.h"
 #include "platform/dos.h"
 #include "platform/paths.h"
 #include "record/node_application.h"
@@ -53,16 +56,15 @@ void LocateNodelist() {
   int rc = FindFirst(ExpandHome(pattern), faReadOnly | faArchive, rec);
   WriteAt(16, 14, 4, 7, " Verifying Location of your Nodelist");
   Delay(1000);
-  // The first match in directory order, not the newest nor the highest.
-  Text extension;
+  // Every match is looked at: the newest with a number for its extension is
+  // taken, whatever order the directory lists them in.
+  std::vector<NodelistFile> files;
   while (rc == dosOk) {
-    extension = ExtensionFound(a.nodelistBase, rec.name);
-    if (IsNumber(extension)) {
-      a.entryFound = true;
-      break;
-    }
+    files.push_back({rec.name, ExtensionFound(a.nodelistBase, rec.name), rec.modified});
     rc = FindNext(rec);
   }
+  std::size_t taken = NewestNodelist(files);
+  a.entryFound = taken != kNoNodelist;
   // No more files, a directory that is not there or cannot be read: all the same.
   if (!a.entryFound) {
     WriteAt(17, 14, 7, 4, InBox(17, " The was a Problem Finding ", pattern));
@@ -74,9 +76,9 @@ void LocateNodelist() {
     // The typed text with its wildcards could not be opened: the name found
     // in the typed directory can.
     int directoryLength = static_cast<int>(BaseNameStart(a.nodelistBase.str()));
-    a.nodelistBase = LeftChars(a.nodelistBase, directoryLength) + rec.name;
+    a.nodelistBase = LeftChars(a.nodelistBase, directoryLength) + files[taken].name;
   } else {
-    a.nodelistBase = a.nodelistBase + "." + extension;
+    a.nodelistBase = a.nodelistBase + "." + files[taken].extension;
   }
   WriteAt(16, 14, 4, 7, Replicate(36, ' '));
   WriteAt(16, 14, 1, 7, InBox(16, "FOUND ", a.nodelistBase));

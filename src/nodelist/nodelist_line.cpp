@@ -22,4 +22,15 @@ EntryFields TakeEntryFields(std::string_view line) {
                      ExtractWords(words, first + 2, 1), ExtractWords(words, first + 3, 1)};
 }
 
+Text EntryFlags(std::string_view line) {
+  if (!line.empty() && line.front() == ';') return Text();
+  std::size_t at = 0;
+  for (int field = 1; field <= 7; ++field) {
+    std::size_t comma = line.find(',', at);
+    if (comma == std::string_view::npos) return Text();
+    at = comma + 1;
+  }
+  return Text(line.substr(at));
+}
+
 }  // namespace nodapex

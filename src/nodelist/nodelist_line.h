@@ -33,4 +33,10 @@ struct EntryFields {
 // empty field shifts the later ones, as runs of blanks make one.
 EntryFields TakeEntryFields(std::string_view line);
 
+// The flags of an entry (its whole line, without its end): all after the
+// seventh field, the speed, as listed, whatever stands in the keyword field.
+// Empty for a comment (a line beginning with ";") and for a line of seven
+// fields or fewer.
+Text EntryFlags(std::string_view line);
+
 }  // namespace nodapex

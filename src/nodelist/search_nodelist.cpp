@@ -155,13 +155,13 @@ class Scanner {
   std::size_t KeyLength() const { return key_.size(); }
 
   // Looks at the starts `from` to `limit` - 1 of `data`, in order; true and
-  // the line's first 80 characters in `line` at the first match. `fileStart`
-  // tells that data[0] is the file's first byte.
+  // the line's first 80 characters in `line`, its place in `data` in `lineAt`,
+  // at the first match. `fileStart` tells that data[0] is the file's first byte.
   bool Scan(const char* data, std::size_t len, std::size_t from, std::size_t limit,
-            bool fileStart, std::string& line) const {
+            bool fileStart, std::string& line, std::size_t& lineAt) const {
     std::size_t i = NextCandidate(data, from, limit);
     while (i < limit) {
-      i = Verify(data, len, i, fileStart, line);
+      i = Verify(data, len, i, fileStart, line, lineAt);
       if (i == kNone) return true;
       i = NextCandidate(data, i, limit);
     }
@@ -190,7 +190,7 @@ class Scanner {
   // The key may start at i: kNone when its line matches, else the next start
   // worth a look (past the line when the line is no match).
   std::size_t Verify(const char* data, std::size_t len, std::size_t i, bool fileStart,
-                     std::string& line) const {
+                     std::string& line, std::size_t& lineAt) const {
     for (std::size_t t = 0; t < key_.size(); ++t)
       if (fold_[static_cast<std::uint8_t>(data[i + t])] != key_.at(t)) return i + 1;
     std::size_t low = i > kLine ? i - kLine : 0;
@@ -203,6 +203,7 @@ class Scanner {
     while (end < stop && !IsLineEnd(data[end])) ++end;
     if (LineMatches(std::string_view(data + start, end - start), key_)) {
       line.assign(data + start, end - start);
+      lineAt = start;
       return kNone;
     }
     return std::max(end, i + 1);
@@ -214,6 +215,38 @@ class Scanner {
   std::vector<std::size_t> places_;
   bool possible_ = false;
 };
+
+// Takes the matching line whole into result.wholeLine: from `at`, its `n`
+// bytes in the block being searched, and, when it runs on past them and the
+// file has not ended there, from further reads into `block`; up to its end,
+// the file's end (a Ctrl-Z) or kWholeLineChars.
+void TakeWholeLine(const BlockReader& read, char* block, std::size_t blockSize, const char* at,
+                   std::size_t n, bool ended, NodelistSearch& result) {
+  std::string& whole = result.wholeLine;
+  // True once the line is complete.
+  auto take = [&whole](const char* p, std::size_t count) {
+    std::size_t room = kWholeLineChars - whole.size();
+    std::size_t e = 0;
+    while (e < count && e < room && !IsLineEnd(p[e])) ++e;
+    whole.append(p, e);
+    return e < count || whole.size() >= kWholeLineChars;
+  };
+  if (take(at, n) || ended) return;
+  while (true) {
+    CheckForSignal();
+    long got = read(block, blockSize);
+    if (got < 0) {
+      result.outcome = NodelistSearch::kReadFailed;
+      result.error = errno;
+      return;
+    }
+    if (got == 0) return;
+    std::size_t count = static_cast<std::size_t>(got);
+    const void* eof = std::memchr(block, 26, count);
+    if (eof) count = static_cast<std::size_t>(static_cast<const char*>(eof) - block);
+    if (take(block, count) || eof) return;
+  }
+}
 
 }  // namespace
 
@@ -254,8 +287,10 @@ NodelistSearch SearchNodelist(const BlockReader& read, const Text& key, std::siz
     // every start that leaves room for the key.
     std::size_t need = ended ? scanner.KeyLength() : kLine;
     std::size_t limit = len >= need ? len - need + 1 : 0;
-    if (limit > from && scanner.Scan(data, len, from, limit, fileStart, result.line)) {
+    std::size_t lineAt = 0;
+    if (limit > from && scanner.Scan(data, len, from, limit, fileStart, result.line, lineAt)) {
       result.outcome = NodelistSearch::kMatch;
+      TakeWholeLine(read, fresh, blockSize, data + lineAt, len - lineAt, ended, result);
       return result;
     }
     pending = len - std::max(from, limit);

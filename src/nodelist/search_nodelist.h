@@ -9,12 +9,18 @@
 
 namespace nodapex {
 
-// What a search came to: the matching line's first 80 characters as read, or
-// no match, or the errno of a read that failed.
+// How much of the matching line is taken whole, for the flags after its first
+// 80 characters; far more than a line of the nodelist format holds.
+constexpr std::size_t kWholeLineChars = 1024;
+
+// What a search came to: the matching line's first 80 characters as read, and
+// the line whole (up to kWholeLineChars), or no match, or the errno of a read
+// that failed.
 struct NodelistSearch {
   enum Outcome { kNoMatch, kMatch, kReadFailed };
   Outcome outcome = kNoMatch;
   std::string line;
+  std::string wholeLine;
   int error = 0;
 };
 
@@ -26,7 +32,8 @@ using BlockReader = std::function<long(char* into, std::size_t size)>;
 constexpr std::size_t kNodelistBlock = 256 * 1024;
 
 // Reads through `read`, block by block, until the first line that LineMatches
-// `key` (a SearchKey); CR, LF and CR LF end a line and a Ctrl-Z ends the file.
+// `key` (a SearchKey), and on to that line's end; CR, LF and CR LF end a line
+// and a Ctrl-Z ends the file.
 // Memory stays the same whatever the file's size; a stop signal is looked at
 // between blocks. The bytes are searched as a whole and only the lines where
 // the key may stand are taken apart.

@@ -25,7 +25,8 @@ NativePath ResolveName(const Text& name) { return ResolveNative(NativeName(name)
 
 // DOS attributes of a directory entry: hidden is a leading ".", read-only is
 // not writable, anything but a file or directory counts as a system file.
-static bool EntryAttributes(const NativePath& path, std::uint8_t& attr, std::int64_t& size) {
+static bool EntryAttributes(const NativePath& path, std::uint8_t& attr, std::int64_t& size,
+                            std::int64_t& modified) {
   struct stat st;
   if (sys::stat(path.c_str(), &st) != 0) {
     if (sys::lstat(path.c_str(), &st) != 0) return false;
@@ -40,6 +41,7 @@ static bool EntryAttributes(const NativePath& path, std::uint8_t& attr, std::int
   if (path.Name().front() == '.') attr |= faHidden;
   if ((st.st_mode & 0222) == 0 || sys::access(path.c_str(), W_OK) != 0) attr |= faReadOnly;
   size = st.st_size;
+  modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return true;
 }
 
@@ -62,7 +64,7 @@ int FindFirst(const Text& pattern, std::uint8_t attrMask, SearchRec& rec) {
     if (!WildcardMatch(namePattern, entryText)) continue;
     DirEntry r;
     r.path = dir / scan.Name();
-    if (!EntryAttributes(r.path, r.attr, r.size)) continue;
+    if (!EntryAttributes(r.path, r.attr, r.size, r.modified)) continue;
     // DOS returned hidden, system and directory entries only when asked for.
     constexpr std::uint8_t kSpecial = faHidden | faSysFile | faDirectory | faVolumeID;
     if ((r.attr & kSpecial & ~attrMask) != 0) continue;

@@ -43,6 +43,7 @@ struct DirEntry {
   NativePath path;        // the entry as found: the directory searched and the name
   std::uint8_t attr = 0;  // DOS attributes
   std::int64_t size = 0;
+  std::int64_t modified = 0;  // the last change of its contents, in ns since 1970
 };
 
 // One directory search, as DOS find first / find next kept it: the entry

@@ -34,7 +34,8 @@ struct NodeApplication {
   // (which in update mode starts every pass from lookupName).
   Text sysopName;
   Text birthDate;  // free text; the form
-  // The data phone: the entry's, FindSysopEntry; the form.
+  // The data phone, or "-Unpublished-" for none: the entry's, FindSysopEntry;
+  // the form.
   Text bbsPhone;
   Text voicePhone;  // the form
   // The postal address, optional: the form, which starts it as "·"; the
@@ -52,6 +53,13 @@ struct NodeApplication {
   // The file request flag, ChooseMailer; then "CM" and "MO",
   // AskMailerAndTosser; comma-separated, possibly empty.
   Text extraFlags;
+  // Update mode: the entry's flags after its speed, as listed
+  // (XA,IBN,INA:bbs.example.org,U,ENC); FindSysopEntry.
+  Text entryFlags;
+  // Update mode: those of entryFlags that no list or question gives, which the
+  // nodelist line keeps after the answers' (IBN,INA:bbs.example.org,U,ENC);
+  // AskMailerAndTosser. Empty in a new application.
+  Text keptFlags;
   // The mailer's name and version: proposed by ChooseMailer, edited in
   // AskMailerAndTosser.
   Text mailerName;

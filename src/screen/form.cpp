@@ -23,6 +23,7 @@ struct Field {
   Text message;
   Text* variable = nullptr;
   Text picture;
+  Text word;  // taken besides what the picture takes
   int width() const { return picture.length(); }
 };
 
@@ -58,6 +59,12 @@ Field* FieldOf(int id) {
 bool PictureTakes(const Text& picture, int index, std::uint8_t ch) {
   if (picture[index] != '#') return true;
   return (ch >= '0' && ch <= '9') || ch == '-' || ch == '.' || ch == 'E' || ch == 'e';
+}
+
+// Whether `text` is a beginning of `word`, letter case aside.
+bool BeginsWord(const Text& text, const Text& word) {
+  return !text.empty() && text.length() <= word.length() &&
+         Upper(text) == Upper(LeftChars(word, text.length()));
 }
 
 // One run of the form: the field under the cursor, its text being edited and
@@ -183,16 +190,21 @@ class FormRun {
   }
 
  private:
-  // Puts a typed character into the field under its picture; with automatic
-  // advance, an insert that fills the field moves on. False when the form is
+  // Puts a typed character into the field under its picture, or as a part of
+  // its word; with automatic advance, an insert that fills the field moves on. False when the form is
   // to end.
   bool Type(const Field& f, std::uint8_t ch, bool insert) {
-    if (!edit_.HasRoom(insert) || !PictureTakes(f.picture, edit_.position(), ch)) {
+    LineEditor typed = edit_;
+    if (typed.Type(static_cast<char>(ch), insert) && BeginsWord(typed.text(), f.word)) {
+      typed.Replace(LeftChars(f.word, typed.text().length()));
+      edit_ = typed;
+    } else if (!edit_.HasRoom(insert) || !PictureTakes(f.picture, edit_.position(), ch)) {
       PromptTone();
       return true;
+    } else {
+      if (f.picture[edit_.position()] == '!') ch = UpperChar(ch);
+      edit_.Type(static_cast<char>(ch), insert);
     }
-    if (f.picture[edit_.position()] == '!') ch = UpperChar(ch);
-    edit_.Type(static_cast<char>(ch), insert);
     if (insert && (f.options & kAutoAdvance) && edit_.Full()) return Leave(f.right);
     return true;
   }
@@ -299,6 +311,11 @@ void Add_Text_Field(int id, Text* variable, const Text& picture) {
   if (!f) return;
   f->variable = variable;
   f->picture = picture;
+}
+
+void Add_Field_Word(int id, const Text& word) {
+  Field* f = FieldOf(id);
+  if (f) f->word = word;
 }
 
 void Set_Form_Colours(int activeFg, int activeBg, int otherFg, int otherBg, int messageFg,

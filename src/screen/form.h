@@ -29,6 +29,10 @@ void Add_Message(int id, int column, int row, const Text& message);
 // position takes: "#" digits, "-", ".", "E", "e"; "*" any printable
 // character; "!" any printable character, upper-cased.
 void Add_Text_Field(int id, Text* variable, const Text& picture);
+// The field also takes `word`, in either letter case, whatever its picture
+// says: a character that makes the text a beginning of `word`, letter case
+// aside, is taken, and the text is then spelt as `word` has it.
+void Add_Field_Word(int id, const Text& word);
 void Set_Form_Colours(int activeFg, int activeBg, int otherFg, int otherBg, int messageFg,
                       int messageBg);
 void Set_Field_Options(int options);  // for fields added later

@@ -57,6 +57,11 @@ void LineEditor::Clear() {
   pos_ = 0;
 }
 
+void LineEditor::Replace(const Text& text) {
+  text_ = LeftChars(text, width_);
+  if (pos_ > text_.length()) pos_ = text_.length();
+}
+
 void LineEditor::EraseToEnd() { text_ = LeftChars(text_, pos_); }
 
 void LineEditor::EraseWordBefore() {

@@ -32,6 +32,9 @@ class LineEditor {
   void Home() { pos_ = 0; }
   void End() { pos_ = text_.length(); }
   void Clear();
+  // Puts `text` (cut to the width) in place of the text; the position stays,
+  // within the new text.
+  void Replace(const Text& text);
   // Erases from the position to the end, as Del held down would.
   void EraseToEnd();
   // Erases the blanks just before the position and then the other characters

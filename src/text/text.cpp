@@ -200,6 +200,11 @@ std::int16_t TextToInt(const Text& s) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(v) & 0xFFFF));
 }
 
+std::int64_t NumberValue(const Text& s) {
+  std::int64_t v;
+  return ParseNumber(s, v) ? v : 0;
+}
+
 int Pos(const Text& key, const Text& s) {
   if (key.empty()) return 0;
   std::size_t p = s.str().find(key.str());

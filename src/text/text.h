@@ -79,6 +79,8 @@ Text Replicate(int n, char ch);
 Text IntToText(std::int32_t value);
 bool IsNumber(const Text& s);
 std::int16_t TextToInt(const Text& s);
+// The whole value IsNumber reads in `s`, not cut to 16 bits; 0 when it is no number.
+std::int64_t NumberValue(const Text& s);
 // Position (from 1) of the first occurrence of `key` in `s`, 0 when none or `key` is empty.
 int Pos(const Text& key, const Text& s);
 // Characters after the first "." of the last name component, at most three.

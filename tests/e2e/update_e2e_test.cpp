@@ -1,6 +1,7 @@
 // The update road in the real program: the address, the nodelist and the
 // entry found there, through to the application file.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -100,6 +101,77 @@ TEST(UpdateE2e, TheEntryFoundOpensTheFormAndTheNodelistLineKeepsTheNode) {
             std::string::npos)
       << app;
   // Whatever comes after the summary reads keys, and Escape asks to quit.
+  s.SendKey(PcKey::Escape);
+  ASSERT_TRUE(s.WaitForScreenText("Quit, Are you Sure ?"));
+  s.SendKeys("Y");
+  EXPECT_EQ(s.WaitExit(), 0);
+}
+
+// A node reached only over the internet, listed without a phone, updates its
+// entry: of last year's list and this week's, the newer is read, and the
+// request keeps the phone and every flag that the screens do not ask about.
+TEST(UpdateE2e, AnInternetOnlyEntryKeepsItsPhoneAndFlags) {
+  TempDir dir(false);
+  mkdir((dir / "fido").c_str(), 0755);
+  dir.Write("fido/NODELIST.365",
+            ";A FidoNet Nodelist for Friday, December 30, 2022\r\n"
+            ",5,Old_BBS,Any_City_ST,Jim_Roe,1-555-555-5555,9600,XA\r\n\x1a");
+  dir.Write("fido/NODELIST.001",
+            ";A FidoNet Nodelist for Friday, January 5, 2024\r\n"
+            ",4,Other_BBS,Any_City_ST,John_Doe,1-555-555-4444,9600,XA\r\n"
+            ",5,Inet_BBS,Any_City_ST,Jane_Roe,-Unpublished-,300,CM,XA,IBN,"
+            "INA:bbs.example.org,ITN:60177,U,ENC\r\n\x1a");
+  // The older list has the higher number; it would be taken on a tie.
+  const timespec lastYear[2] = {{1672444800, 0}, {1672444800, 0}};
+  const timespec thisWeek[2] = {{1704412800, 0}, {1704412800, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir / "fido/NODELIST.365").c_str(), lastYear, 0), 0);
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir / "fido/NODELIST.001").c_str(), thisWeek, 0), 0);
+  RunOptions options;
+  options.workDir = dir.path();
+  options.env = {{"HOME", dir.path()}};
+  TerminalSession s(NODAPEX_BINARY, options);
+  ASSERT_TRUE(s.WaitForScreenText("Update your Current Nodelist Entry"));
+  s.SendKeys("u");
+  ASSERT_TRUE(s.WaitForText(14, "Enter Your CURRENT Node Number"));
+  s.SendKeys("1:482/5\r");
+  ASSERT_TRUE(s.WaitForText(13, "Enter Location (dir) and Name of your Nodelist"));
+  s.SendKeys("~/fido/NODELIST\r");
+  ASSERT_TRUE(s.WaitForText(14, "FOUND ~/fido/NODELIST.001", 4000));
+  ASSERT_TRUE(s.WaitForText(13, "Enter Your Name As it Appears in the Nodelist", 4000));
+  s.SendKeys("Jane Roe\r");
+  ASSERT_TRUE(WaitForForm(s));
+  EXPECT_EQ(Field(s, 8, 9), "Inet BBS·");
+  EXPECT_EQ(Field(s, 11, 14), "-Unpublished-·");
+
+  // The phone passes on to the voice phone as it stands.
+  s.SendKeys("\r\r01/01/1960\r\r");
+  ASSERT_TRUE(s.WaitFor([&] { return s.CursorRow() == 12; }, "the cursor in the voice phone"));
+  s.SendKeys("214-555-4321\r\r\r75201");
+  s.SendKey(PcKey::Up);  // stores the zip code
+  ASSERT_TRUE(s.WaitFor([&] { return s.CursorRow() == 15; }, "the cursor in the state field"));
+  EXPECT_FALSE(s.ScreenContains("There appears to be something wrong"));
+  s.SendKey(PcKey::F10);
+  ASSERT_TRUE(s.WaitForText(25, "Please choose your modem type/model"));
+  s.SendKey(PcKey::Enter);  // 2400 Baud: the list has nothing nearer
+  ASSERT_TRUE(s.WaitForText(25, "Choose the correct Mailer!"));
+  s.SendKey(PcKey::End);  // Other, no file request flag
+  s.SendKey(PcKey::Enter);
+  ASSERT_TRUE(s.WaitForText(14, "What Mail Tosser are you using"));
+  s.SendKeys("hpt\r");
+  ASSERT_TRUE(s.WaitForText(13, "What is your Mailer/Frontend Name and Version"));
+  s.SendKeys("\x15" "binkd 1.1\r");  // Ctrl-U first
+  ASSERT_TRUE(s.WaitForScreenText("continues mail (CM)"));
+  s.SendKeys("Y");
+  ASSERT_TRUE(s.WaitForScreenText("Is there a BBS attached to the Mailer"));
+  s.SendKeys("N");
+
+  ASSERT_TRUE(s.WaitForText(7, "A file Roe.App has been created in"));
+  std::string app = dir.Read("Roe.App");
+  EXPECT_NE(app.find("\xF0 Data Phone       : -Unpublished-\r\n"), std::string::npos) << app;
+  EXPECT_NE(app.find("\r\n,5,Inet_BBS,Any_City_ST,Jane_Roe,-Unpublished-,2400,CM,MO,IBN,"
+                     "INA:bbs.example.org,ITN:60177,U,ENC\r\n"),
+            std::string::npos)
+      << app;
   s.SendKey(PcKey::Escape);
   ASSERT_TRUE(s.WaitForScreenText("Quit, Are you Sure ?"));
   s.SendKeys("Y");

@@ -1,8 +1,8 @@
 // The nodelist search on any file, read in blocks of any size and handed over
 // in pieces of any size, must find what a plain reading line by line finds:
-// the first line whose first 80 characters match the key. It reads no
-// further once a match is certain, and a read that fails ends it with the
-// read's error.
+// the first line whose first 80 characters match the key, and that line
+// whole. It reads no further once a match is certain and its line is whole,
+// and a read that fails ends it with the read's error.
 
 #include <algorithm>
 #include <cerrno>
@@ -18,7 +18,8 @@ namespace {
 
 struct PlainMatch {
   NodelistSearch result;
-  std::size_t keyAt = 0;  // where in the file the key stands in the matching line
+  std::size_t keyAt = 0;   // where in the file the key stands in the matching line
+  std::size_t lineAt = 0;  // where that line starts
 };
 
 // CR, LF and CR LF end a line, a Ctrl-Z ends the file; a match only at place 2
@@ -35,7 +36,9 @@ PlainMatch PlainSearch(const std::string& bytes, const Text& key) {
     if (LineMatches(line, key)) {
       result.outcome = NodelistSearch::kMatch;
       result.line = line;
+      result.wholeLine = file.substr(i, std::min(end - i, kWholeLineChars));
       match.keyAt = i + Upper(Text(line)).str().find(key.str());
+      match.lineAt = i;
       return match;
     }
     i = end;
@@ -84,11 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   NodelistSearch found = SearchNodelist(read, key, blockSize);
 
-  // Before the last read no match was certain: none whose line had its key,
-  // and the 80 characters from there, read already.
+  // Before the last read no match was certain with its line whole: none whose
+  // line had its key, and the 80 characters from there, read already, and
+  // then its end or kWholeLineChars of it.
   std::size_t before = delivered - lastRead;
   PlainMatch early = PlainSearch(file.substr(0, before), key);
-  if (early.result.outcome == NodelistSearch::kMatch) FUZZ_CHECK(early.keyAt + 80 > before);
+  if (early.result.outcome == NodelistSearch::kMatch) {
+    const std::string& whole = early.result.wholeLine;
+    bool wholeRead = early.lineAt + whole.size() < before || whole.size() == kWholeLineChars;
+    FUZZ_CHECK(early.keyAt + 80 > before || !wholeRead);
+  }
 
   if (failed) {
     FUZZ_CHECK(found.outcome == NodelistSearch::kReadFailed);
@@ -98,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NodelistSearch expected = PlainSearch(file, key).result;
   FUZZ_CHECK(found.outcome == expected.outcome);
   FUZZ_CHECK(found.line == expected.line);
+  FUZZ_CHECK(found.wholeLine == expected.wholeLine);
   // Without a match the whole file is read, up to its Ctrl-Z.
   if (found.outcome == NodelistSearch::kNoMatch) {
     std::size_t eof = file.find('\x1a');

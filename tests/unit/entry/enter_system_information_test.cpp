@@ -95,6 +95,61 @@ TEST_F(InformationFormTest, FreeFormPhonesStartEmptyAndTakeAnyLength) {
   EXPECT_FALSE(term.EverShowed(20, "There appears to be something wrong"));
 }
 
+TEST(BbsPhone, FourteenCharactersFreeFormOrUnpublished) {
+  struct Case { const char* phone; bool freeForm; bool accepted; };
+  const Case cases[] = {
+      {"1-214-555-1234", false, true}, {"1-21455512345", false, false},
+      {"1-", false, false},            {"", true, true},
+      {"555-1234", true, true},        {"-Unpublished-", false, true},
+      {"-UNPUBLISHED-", false, true},  {"-unpublished-", true, true},
+      {"-Unpublished", false, false},  {"-Unpublished--", false, true},  // 14 characters
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BbsPhoneAccepted(c.phone, c.freeForm), c.accepted) << c.phone << c.freeForm;
+    EXPECT_EQ(IsUnpublishedPhone(c.phone), Upper(c.phone) == Text("-UNPUBLISHED-")) << c.phone;
+  }
+}
+
+// Both phone styles: an update opens with the nodelist's word for no phone,
+// spelt as the nodelist format has it, and passes on with it; a new
+// application takes it typed, in any case, once the "1-" is gone.
+TEST_F(InformationFormTest, TheBbsPhoneTakesUnpublishedInEitherModeAndStyle) {
+  for (bool freeForm : {false, true}) {
+    for (bool update : {true, false}) {
+      SCOPED_TRACE(std::string(update ? "update" : "new") + (freeForm ? ", free-form" : ""));
+      Fresh();
+      settings.freeFormPhone = freeForm;
+      application.isUpdate = update;
+      if (update) {
+        application.bbsName = "Inet_BBS";
+        application.city = "Any_City_ST";
+        application.lookupName = "Jane Roe";
+        application.bbsPhone = "-UNPUBLISHED-";
+        term.Type("\r\r01/01/1960\r\r");
+      } else {
+        term.Type("Inet BBS\rJane Roe\r01/01/1960\r");
+        term.Add({Key::End, Key::CtrlU});
+        term.Type("-unpublished-\r");
+      }
+      term.Type(freeForm ? "555-4321\r" : "214-555-4321");
+      EXPECT_FALSE(RunForm());
+      EXPECT_EQ(application.bbsPhone, Text("-Unpublished-"));
+      EXPECT_EQ(term.Shown().Row(11, 23, 36), "-Unpublished-·");
+      EXPECT_FALSE(term.EverShowed(20, "There appears to be something wrong"));
+      EXPECT_EQ(cursor().row, 13);  // on to the mailing address
+      EXPECT_EQ(term.Bells(), 0);
+    }
+  }
+  // The voice phone keeps its rules.
+  Fresh();
+  term.Type("Inet BBS\rJane Roe\r01/01/1960\r214-555-1234");
+  term.Add({Key::CtrlU});
+  term.Type("-Unpublished-\r");
+  EXPECT_FALSE(RunForm());
+  EXPECT_EQ(application.voicePhone, Text("-e-"));  // "#" takes "e"
+  EXPECT_EQ(term.Bells(), 10);  // every other letter refused
+}
+
 TEST_F(InformationFormTest, FullFieldsMoveOnAndStateIsUpperCased) {
   TypeUpToCity();
   term.Type("Dallas\rtx");

@@ -31,6 +31,28 @@ TEST_F(NodelistTest, TheEntryFillsTheFourFieldsAndTheMessageStays) {
   EXPECT_EQ(screen().At(63, 14).attr, Attr(4, 7));
 }
 
+TEST_F(NodelistTest, TheEntrysFlagsAreTakenFromItsWholeLine) {
+  dir.Write("NODELIST.200",
+            ";A FidoNet Nodelist\r\n"
+            ",5,Inet_BBS,Any_City_ST,Jane_Roe,-Unpublished-,300,CM,XA,IBN:bbs.example.org,"
+            "INA:bbs.example.org,ITN:60177,U,ENC\r\n"
+            ",6,Other_BBS,Any_City_ST,Jim_Roe,1-555-555-4444,9600,XA\r\n");
+  application.nodelistBase = "NODELIST.200";
+  term.Type("Jane Roe\r");
+  FindSysopEntry();
+  EXPECT_EQ(application.sysopName, Text("Jane_Roe"));
+  EXPECT_EQ(application.bbsPhone, Text("-Unpublished-"));
+  EXPECT_EQ(application.entryFlags,
+            Text("CM,XA,IBN:bbs.example.org,INA:bbs.example.org,ITN:60177,U,ENC"));
+
+  Fresh();
+  application.nodelistBase = "NODELIST.200";
+  application.entryFlags = "kept";
+  term.Type("Nobody Here\r");
+  FindSysopEntry();
+  EXPECT_EQ(application.entryFlags, Text("kept"));  // no match: nothing taken
+}
+
 TEST_F(NodelistTest, NamesFoundAndNot) {
   struct Case { const char* base; const char* name; const char* sysop; int bells; };
   const Case cases[] = {

@@ -1,5 +1,6 @@
 #include "nodelist/locate_nodelist.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "frame/key_hook.h"
 #include "nodelist/ask_nodelist_location.h"
+#include "nodelist/newest_nodelist.h"
 #include "nodelist_fixture.h"
 
 namespace nodapex {
@@ -67,6 +69,73 @@ TEST_F(NodelistTest, LocateTakesAFileOfTheBaseWithANumberForExtension) {
     EXPECT_EQ(application.entryFound, !c.found.empty()) << c.typed;
     EXPECT_EQ(application.nodelistBase, Text(c.found.empty() ? typed : InRow(row, c.found)))
         << c.typed;
+  }
+}
+
+TEST(NewestNodelist, TheLastModifiedThenTheHighestNumberThenTheName) {
+  struct Case {
+    std::vector<NodelistFile> files;
+    std::size_t taken;
+  };
+  const std::int64_t day = 86400LL * 1000000000;
+  const Case cases[] = {
+      {{}, kNoNodelist},
+      {{{"NODELIST.ZIP", "ZIP", 9 * day}, {"NODELIST", "", 9 * day}}, kNoNodelist},
+      // The week's list beside last year's: the newer, whatever its number.
+      {{{"NODELIST.365", "365", 1 * day}, {"NODELIST.001", "001", 2 * day}}, 1},
+      {{{"NODELIST.001", "001", 2 * day}, {"NODELIST.365", "365", 1 * day}}, 0},
+      // A newer file that is no nodelist is passed over.
+      {{{"NODELIST.ZIP", "ZIP", 9 * day}, {"NODELIST.100", "100", 1 * day}}, 1},
+      // A nanosecond decides.
+      {{{"NODELIST.100", "100", day}, {"NODELIST.099", "099", day + 1}}, 1},
+      // Equal times: the highest number, by value, not by its digits.
+      {{{"NODELIST.100", "100", day}, {"NODELIST.107", "107", day}}, 1},
+      {{{"NODELIST.107", "107", day}, {"NODELIST.100", "100", day}}, 0},
+      {{{"NODELIST.99", "99", day}, {"NODELIST.100", "100", day}, {"NODELIST.98", "98", day}}, 1},
+      {{{"NODELIST.2024", "2024", day}, {"NODELIST.365", "365", day}}, 0},
+      {{{"NODELIST.$10", "$10", day}, {"NODELIST.15", "15", day}}, 0},  // 16 > 15
+      // Equal times and numbers: the name first in byte order.
+      {{{"nodelist.007", "007", day}, {"NODELIST.7", "7", day}, {"NODELIST.007", "007", day}}, 2},
+      {{{"NODELIST.7", "7", day}, {"nodelist.007", "007", day}}, 0},
+  };
+  for (const Case& c : cases) {
+    std::string names;
+    for (const NodelistFile& f : c.files) names += f.name.str() + " ";
+    EXPECT_EQ(NewestNodelist(c.files), c.taken) << names;
+  }
+}
+
+// Sets a file's modification time.
+void Touch(const std::string& path, time_t seconds) {
+  timespec times[2] = {{seconds, 0}, {seconds, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+TEST_F(NodelistTest, LocateTakesTheNewestNodelistOfTheDirectory) {
+  struct Case {
+    std::vector<std::pair<std::string, int>> files;  // name, seconds later than the first
+    std::string found;
+  };
+  const Case cases[] = {
+      {{{"NODELIST.365", 0}, {"NODELIST.001", 1}}, "NODELIST.001"},
+      {{{"NODELIST.001", 1}, {"NODELIST.365", 0}}, "NODELIST.001"},
+      {{{"NODELIST.001", 0}, {"NODELIST.365", 0}}, "NODELIST.365"},
+      {{{"NODELIST.365", 0}, {"NODELIST.001", 0}}, "NODELIST.365"},
+      {{{"NODELIST.ZIP", 5}, {"NODELIST.100", 0}}, "NODELIST.100"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    Fresh();
+    std::string row = "newest" + std::to_string(++n);
+    mkdir(row.c_str(), 0755);
+    for (const auto& [name, later] : c.files) {
+      WriteFile(row + "/" + name, testing::kSmallNodelist);
+      Touch(row + "/" + name, 1700000000 + later);
+    }
+    application.nodelistBase = row + "/NODELIST";
+    LocateNodelist();
+    EXPECT_TRUE(application.entryFound);
+    EXPECT_EQ(application.nodelistBase.str(), row + "/" + c.found) << row;
   }
 }
 

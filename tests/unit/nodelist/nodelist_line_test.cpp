@@ -77,5 +77,26 @@ TEST(TakeEntryFields, WordsByWhetherTheSecondIsANumber) {
   }
 }
 
+TEST(EntryFlags, AllAfterTheSpeedOfTheWholeLine) {
+  struct Case { std::string line; const char* flags; };
+  const std::string internet =
+      ",3,Some_BBS,Any_City_ST,John_Doe,-Unpublished-,300,CM,XA,IBN:bbs.example.org,"
+      "INA:bbs.example.org,ITN:60177,U,ENC";
+  const Case cases[] = {
+      {kEntry, "XA"},
+      {kHubEntry, "XA"},
+      // Beyond the 80 characters that the search and the four fields read.
+      {internet, "CM,XA,IBN:bbs.example.org,INA:bbs.example.org,ITN:60177,U,ENC"},
+      // Fields are counted by their commas, empty ones too.
+      {",3,123,Any_City_ST,John_Doe,1-555-555-1234,9600,XA", "XA"},
+      {",3,,Any_City_ST,John_Doe,1-555-555-1234,9600,XA", "XA"},
+      {",3,Some_BBS,Any_City_ST,John_Doe,1-555-555-1234,9600", ""},
+      {",3,Some_BBS,Any_City_ST,John_Doe,1-555-555-1234,9600,", ""},
+      {",3", ""},
+      {";S John_Doe,a,b,c,d,e,f,keeps,this", ""},  // a comment has none
+  };
+  for (const Case& c : cases) EXPECT_EQ(EntryFlags(c.line), Text(c.flags)) << c.line;
+}
+
 }  // namespace
 }  // namespace nodapex

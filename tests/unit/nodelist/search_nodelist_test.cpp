@@ -23,22 +23,27 @@ BlockReader ReaderOf(const std::string& file, std::size_t chunk = 1 << 20) {
   };
 }
 
-// The line found, or "-" for none.
+// The line found, or "-" for none; the whole line into `whole`.
 std::string Find(const std::string& file, const char* name, std::size_t block = kNodelistBlock,
-                 std::size_t chunk = 1 << 20) {
+                 std::size_t chunk = 1 << 20, std::string* whole = nullptr) {
   NodelistSearch s = SearchNodelist(ReaderOf(file, chunk), SearchKey(name), block);
   EXPECT_NE(s.outcome, NodelistSearch::kReadFailed);
+  if (whole) *whole = s.wholeLine;
   return s.outcome == NodelistSearch::kMatch ? s.line : "-";
 }
 
-// The reading rules, a line at a time, as a plain reader would have them.
-std::optional<std::string> ReadLineByLine(const std::string& file, const Text& key) {
+// The reading rules, a line at a time, as a plain reader would have them: the
+// first 80 characters of the line found, and in `whole` the line up to its
+// first kWholeLineChars.
+std::optional<std::string> ReadLineByLine(const std::string& file, const Text& key,
+                                          std::string* whole = nullptr) {
   std::size_t end = std::min(file.find('\x1a'), file.size());
   std::size_t i = 0;
   while (i < end) {
     std::size_t e = i;
     while (e < end && file[e] != '\r' && file[e] != '\n') ++e;
     std::string line = file.substr(i, std::min<std::size_t>(e - i, 80));
+    if (whole) *whole = file.substr(i, std::min(e - i, kWholeLineChars));
     if (LineMatches(line, key)) return line;
     if (e + 1 < end && file[e] == '\r' && file[e + 1] == '\n') ++e;
     i = e + 1;
@@ -81,6 +86,31 @@ TEST(SearchNodelist, FirstMatchingLineAsRead) {
   }
 }
 
+TEST(SearchNodelist, TheMatchingLineIsTakenWholeForItsFlags) {
+  struct Case { std::string file; std::string whole; };
+  const std::string entry =
+      ",3,Some_BBS,Any_City_ST,John_Doe,-Unpublished-,300,CM,XA,IBN:bbs.example.org,"
+      "INA:bbs.example.org,ITN:60177,IVM,U,ENC";
+  const std::string endless = ",9,John_Doe," + std::string(3000, 'x');
+  const Case cases[] = {
+      {";x\r\n" + entry + "\r\n,4,Next,John_Doe\r\n", entry},
+      {entry, entry},                                     // the file ends the line
+      {entry + "\n;x", entry},
+      {entry + "\x1a" + "GARBAGE\r\n", entry},            // so does a Ctrl-Z
+      {endless + "\r\n", endless.substr(0, kWholeLineChars)},  // at most so much
+      {",3,John_Doe,1\r\n", ",3,John_Doe,1"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t block : {std::size_t{7}, std::size_t{80}, std::size_t{81}, kNodelistBlock}) {
+      for (std::size_t chunk : {std::size_t{1}, std::size_t{100}, std::size_t{1} << 20}) {
+        std::string whole;
+        EXPECT_EQ(Find(c.file, "John Doe", block, chunk, &whole), c.whole.substr(0, 80));
+        EXPECT_EQ(whole, c.whole) << "block " << block << " chunk " << chunk;
+      }
+    }
+  }
+}
+
 TEST(SearchNodelist, AFailedReadIsReported) {
   int calls = 0;
   BlockReader failing = [&calls](char* into, std::size_t size) -> long {
@@ -95,6 +125,23 @@ TEST(SearchNodelist, AFailedReadIsReported) {
   NodelistSearch s = SearchNodelist(failing, SearchKey("Nobody Here"));
   EXPECT_EQ(s.outcome, NodelistSearch::kReadFailed);
   EXPECT_EQ(s.error, EIO);
+  // Also where it would have given the rest of the matching line.
+  const std::string longEntry = ",3,Some_BBS,Any_City_ST,John_Doe,1-555-555-1234,9600," +
+                                std::string(100, 'x') + "\r\n";
+  calls = 0;
+  BlockReader cut = [&](char* into, std::size_t size) -> long {
+    if (++calls > 1) {
+      errno = EIO;
+      return -1;
+    }
+    std::size_t n = std::min<std::size_t>(size, 130);  // the match is certain
+    std::memcpy(into, longEntry.data(), n);
+    return static_cast<long>(n);
+  };
+  s = SearchNodelist(cut, SearchKey("John Doe"));
+  EXPECT_EQ(s.outcome, NodelistSearch::kReadFailed);
+  EXPECT_EQ(s.error, EIO);
+  EXPECT_EQ(calls, 2);
 }
 
 TEST(SearchNodelist, AgreesWithALineByLineReadingWhateverTheBlocks) {
@@ -115,11 +162,16 @@ TEST(SearchNodelist, AgreesWithALineByLineReadingWhateverTheBlocks) {
     }
     if (random() % 10 == 0) file.insert(random() % (file.size() + 1), "\x1a");
     const char* name = names[random() % (sizeof names / sizeof names[0])];
-    std::optional<std::string> want = ReadLineByLine(file, SearchKey(name));
+    std::string wantWhole;
+    std::optional<std::string> want = ReadLineByLine(file, SearchKey(name), &wantWhole);
+    if (!want) wantWhole.clear();
     for (std::size_t block : {1, 2, 5, 79, 80, 81, 161, 4096}) {
-      std::string got = Find(file, name, block, 1 + random() % 300);
+      std::string whole;
+      std::string got = Find(file, name, block, 1 + random() % 300, &whole);
       ASSERT_EQ(got, want.value_or("-")) << "block " << block << " name \"" << name << "\" file "
                                          << ::testing::PrintToString(file);
+      ASSERT_EQ(whole, wantWhole) << "block " << block << " name \"" << name << "\" file "
+                                  << ::testing::PrintToString(file);
     }
   }
 }

@@ -244,6 +244,55 @@ TEST_F(FormTest, PicturesFilterAndUpperCase) {
   }
 }
 
+// A phone-like field that also takes one word, letters and all.
+TEST_F(FormTest, AFieldsWordIsTakenInEitherCaseAndSpeltAsGiven) {
+  struct Case {
+    std::vector<ScriptItem> keys;
+    const char* result;
+    int bells;
+  };
+  auto typed = [](const std::string& text) {
+    std::vector<ScriptItem> keys;
+    for (char ch : text) keys.push_back(static_cast<KeyCode>(static_cast<std::uint8_t>(ch)));
+    return keys;
+  };
+  auto join = [](std::vector<ScriptItem> a, const std::vector<ScriptItem>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {typed("-unpublished-"), "-Unpublished-", 0},
+      {typed("-UNPUBLISHED-"), "-Unpublished-", 0},
+      {typed("-UnpublishEd-"), "-Unpublished-", 0},  // E, which "#" takes, spelt too
+      {typed("-Unpx-"), "-Unp-", 1},                 // only the word's letters, in its order
+      {typed("1-U"), "1-", 1},                       // only from its start
+      {typed("-E5"), "-E5", 0},                      // elsewhere the picture rules
+      {typed("1-555-555-1234"), "1-555-555-1234", 0},
+      // A letter put in the middle, and one of another case left by a
+      // deletion: the text that begins the word is spelt as the word.
+      {join(typed("-Unpublished-"), {Key::Home, Key::Right, Key::Right, Key::Del, 'N'}),
+       "-Unpublished-", 0},
+      {join(typed("-Unpublish1E"), {Key::Left, Key::Backspace, Key::End, 'd', '-'}),
+       "-Unpublished-", 0},
+  };
+  for (const Case& k : cases) {
+    Fresh();
+    Text phone;
+    Create_Tables(1);
+    Create_Fields(1);
+    Activate_Table(1);
+    Add_Field(1, 1, 1, 1, 1, 10, 5);
+    Add_Text_Field(1, &phone, Replicate(14, '#'));
+    Add_Field_Word(1, "-Unpublished-");
+    for (const ScriptItem& key : k.keys) term.Add(key);
+    term.Add(Key::F10);
+    Run_Form(1);
+    EXPECT_EQ(phone, Text(k.result)) << k.result;
+    EXPECT_EQ(term.Bells(), k.bells) << k.result;
+    EXPECT_EQ(g.Row(5, 10, 23).rfind(k.result, 0), 0u) << "shown as stored: " << g.Row(5, 10, 23);
+  }
+}
+
 TEST_F(FormTest, EditingKeys) {
   Build();
   // "abc": Home and insert, Del, End and Backspace, then Ins to overwrite.

@@ -141,21 +141,39 @@ TEST(Text, IntToText) {
   EXPECT_EQ(IntToText(-2147483647 - 1), Text("-2147483648"));
 }
 
-TEST(Text, IsNumberAndTextToInt) {
-  struct Case { const char* text; bool number; int value; };
+TEST(Text, IsNumberTextToIntAndNumberValue) {
+  struct Case { const char* text; bool number; int value; std::int64_t whole; };
   const Case cases[] = {
-      {"0", true, 0},          {"482", true, 482},       {" -5", true, -5},
-      {"+7", true, 7},         {"$1E2", true, 0x1E2},    {"$ff", true, 255},
-      {"-$10", true, -16},     {"0007", true, 7},        {"2147483647", true, -1},
-      {"-2147483648", true, 0}, {"70000", true, 4464},   {"32768", true, -32768},
-      {"5 ", false, 0},        {"3.1", false, 0},        {"2147483648", false, 0},
-      {"-2147483649", false, 0}, {"", false, 0},         {"   ", false, 0},
-      {"-", false, 0},         {"$", false, 0},          {"x", false, 0},
-      {"1E2", false, 0},       {"$1G", false, 0},        {"$123456789", false, 0},
+      {"0", true, 0, 0},
+      {"482", true, 482, 482},
+      {" -5", true, -5, -5},
+      {"+7", true, 7, 7},
+      {"$1E2", true, 0x1E2, 0x1E2},
+      {"$ff", true, 255, 255},
+      {"-$10", true, -16, -16},
+      {"0007", true, 7, 7},
+      {"2147483647", true, -1, 2147483647},
+      {"-2147483648", true, 0, -2147483648LL},
+      {"70000", true, 4464, 70000},
+      {"32768", true, -32768, 32768},
+      {"$FFFFFFFF", true, -1, -1},  // the 32-bit pattern
+      {"5 ", false, 0, 0},
+      {"3.1", false, 0, 0},
+      {"2147483648", false, 0, 0},
+      {"-2147483649", false, 0, 0},
+      {"", false, 0, 0},
+      {"   ", false, 0, 0},
+      {"-", false, 0, 0},
+      {"$", false, 0, 0},
+      {"x", false, 0, 0},
+      {"1E2", false, 0, 0},
+      {"$1G", false, 0, 0},
+      {"$123456789", false, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsNumber(c.text), c.number) << '"' << c.text << '"';
     EXPECT_EQ(TextToInt(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(NumberValue(c.text), c.whole) << '"' << c.text << '"';
   }
 }
 
