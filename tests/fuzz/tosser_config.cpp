@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "output/crashmail_netmail_area.h"
-#include "output/fidoconfig_netmail_area.h"
-#include "output/proposed_netmail_dir.h"
+#include "output/peers/crashmail.h"
+#include "output/peers/fidoconfig.h"
+#include "output/peers/proposed_netmail_dir.h"
 
 using namespace nodapex;
 

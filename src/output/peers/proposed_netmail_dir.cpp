@@ -1,8 +1,8 @@
-#include "output/proposed_netmail_dir.h"
+#include "output/peers/proposed_netmail_dir.h"
 
 #include <optional>
 
-#include "output/crashmail_netmail_area.h"
+#include "output/peers/crashmail.h"
 #include "platform/dos.h"
 #include "platform/names.h"
 #include "platform/native_files.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "output/fidoconfig_netmail_area.h"
+#include "output/peers/fidoconfig.h"
 #include "text/text.h"
 
 namespace nodapex {

@@ -1,11 +1,11 @@
-#include "output/fidoconfig_netmail_area.h"
+#include "output/peers/fidoconfig.h"
 
 #include <map>
 #include <set>
 #include <string_view>
 #include <vector>
 
-#include "output/config_words.h"
+#include "output/peers/config_words.h"
 #include "platform/paths.h"
 
 namespace nodapex {

@@ -1,4 +1,4 @@
-#include "output/config_words.h"
+#include "output/peers/config_words.h"
 
 namespace nodapex {
 
