@@ -7,7 +7,8 @@
 #include "entry/questionnaire_lines.h"
 #include "frame/reject_entry.h"
 #include "platform/dos.h"
-#include "platform/files.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
 #include "screen/prompt.h"
 #include "screen/screen.h"
 

@@ -13,7 +13,7 @@
 
 #include "nodelist/nodelist_line.h"
 #include "platform/dos.h"
-#include "platform/files.h"
+#include "platform/input_file.h"
 #include "platform/paths.h"
 #include "platform/signals.h"
 

@@ -3,8 +3,9 @@
 #include <cerrno>
 
 #include "platform/dos.h"
-#include "platform/files.h"
+#include "platform/input_file.h"
 #include "platform/names.h"
+#include "platform/output_file.h"
 
 extern char** environ;
 

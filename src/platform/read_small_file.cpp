@@ -1,7 +1,7 @@
 #include "platform/read_small_file.h"
 
 #include "platform/dos.h"
-#include "platform/files.h"
+#include "platform/input_file.h"
 
 namespace nodapex {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "platform/files.h"
+#include "platform/input_file.h"
 #include "platform/signals.h"
 #include "screen/screen.h"
 #include "text/cp437.h"

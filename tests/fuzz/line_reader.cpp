@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "platform/files.h"
+#include "platform/input_file.h"
 
 using namespace nodapex;
 

@@ -8,6 +8,7 @@
 
 #include "fuzz_input.h"
 #include "platform/dos.h"
+#include "platform/wildcard_match.h"
 
 using namespace nodapex;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/system_calls.h"
 #include "temp_dir.h"
 

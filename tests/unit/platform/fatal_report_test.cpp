@@ -8,7 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+#include "platform/program_end.h"
 #include "platform/system_calls.h"
 #include "literal_regex.h"
 #include "temp_dir.h"

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos.h"
-#include "platform/files.h"
+#include "platform/wildcard_match.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+#include "platform/program_end.h"
 #include "platform/names.h"
 #include "platform/native_files.h"
 #include "platform/system_calls.h"
@@ -187,12 +190,13 @@ TEST(Environment, NameWithoutRegardToCaseOrExactly) {
 TEST(SystemPrograms, AreThoseOfThePackageManagersDirectories) {
   ResetSystemProgramDirectories();
   EXPECT_EQ(SystemProgramDirectories(),
-            (std::vector<std::string>{"/usr/bin", "/usr/sbin", "/bin", "/sbin", "/usr/games"}));
+            (std::vector<NativePath>{NativePath("/usr/bin"), NativePath("/usr/sbin"), NativePath("/bin"),
+                                     NativePath("/sbin"), NativePath("/usr/games")}));
   for (const char* path : {"/usr/bin/nodapex", "/usr/sbin/nodapex", "/usr/games/nodapex"})
-    EXPECT_TRUE(InSystemProgramDirectory(path)) << path;
+    EXPECT_TRUE(InSystemProgramDirectory(NativePath(path))) << path;
   for (const char* path : {"/usr/local/bin/nodapex", "/usr/binx/nodapex", "/home/nc/bin/nodapex",
                            "/usr/nodapex"})
-    EXPECT_FALSE(InSystemProgramDirectory(path)) << path;
+    EXPECT_FALSE(InSystemProgramDirectory(NativePath(path))) << path;
 }
 
 TEST(Files, DeleteAndCurrentDirectory) {
@@ -475,13 +479,13 @@ TEST(OutputFile, EveryEndOfTheProgramRemovesUnfinishedFiles) {
 }
 
 TEST(DosErrors, FromErrno) {
-  EXPECT_EQ(DosErrorFromErrno(EMFILE, IoOp::Open, "x"), 4);
-  EXPECT_EQ(DosErrorFromErrno(EACCES, IoOp::Create, "x"), 5);
-  EXPECT_EQ(DosErrorFromErrno(EROFS, IoOp::Create, "x"), 150);
-  EXPECT_EQ(DosErrorFromErrno(ENOSPC, IoOp::Write, "x"), 101);
-  EXPECT_EQ(DosErrorFromErrno(EIO, IoOp::Read, "x"), 100);
-  EXPECT_EQ(DosErrorFromErrno(ENOENT, IoOp::Open, "/tmp/absent"), 2);
-  EXPECT_EQ(DosErrorFromErrno(ENOENT, IoOp::Open, "/absent-dir/absent"), 3);
+  EXPECT_EQ(DosErrorFromErrno(EMFILE, IoOp::Open, NativePath("x")), 4);
+  EXPECT_EQ(DosErrorFromErrno(EACCES, IoOp::Create, NativePath("x")), 5);
+  EXPECT_EQ(DosErrorFromErrno(EROFS, IoOp::Create, NativePath("x")), 150);
+  EXPECT_EQ(DosErrorFromErrno(ENOSPC, IoOp::Write, NativePath("x")), 101);
+  EXPECT_EQ(DosErrorFromErrno(EIO, IoOp::Read, NativePath("x")), 100);
+  EXPECT_EQ(DosErrorFromErrno(ENOENT, IoOp::Open, NativePath("/tmp/absent")), 2);
+  EXPECT_EQ(DosErrorFromErrno(ENOENT, IoOp::Open, NativePath("/absent-dir/absent")), 3);
 }
 
 }  // namespace

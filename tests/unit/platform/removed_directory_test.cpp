@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
 #include "temp_dir.h"
 
 namespace nodapex {

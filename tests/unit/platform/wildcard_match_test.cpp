@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/wildcard_match.h"
 #include "temp_dir.h"
 
 namespace nodapex {

@@ -1,137 +1,18 @@
-#include "platform/files.h"
+#include "platform/input_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
+#include "platform/descriptors.h"
 #include "platform/dos.h"
+#include "platform/program_end.h"
 #include "platform/signals.h"
 #include "platform/system_calls.h"
 
 namespace nodapex {
-
-namespace {
-
-void (*terminalRestorer)() = nullptr;
-volatile sig_atomic_t terminalRestored = 0;
-void (*endProgramHandler)(int) = nullptr;
-
-const char* VerbOf(IoOp op) {
-  switch (op) {
-    case IoOp::Open: return "open";
-    case IoOp::Create: return "create";
-    case IoOp::Read: return "read";
-    case IoOp::Write: return "write";
-    case IoOp::Close: return "close";
-  }
-  return "";
-}
-
-const char* CauseText(int cause) {
-  return cause == kNotRegularFile ? "Not a regular file" : std::strerror(cause);
-}
-
-}  // namespace
-
-int DosErrorFromErrno(int err, IoOp op, const std::string& path) {
-  switch (err) {
-    case ENOENT: {
-      struct stat st;
-      // DOS told a missing file from a missing directory; a directory removed
-      // while it was current still answers stat, with no link left to it.
-      if (op == IoOp::Open || op == IoOp::Create)
-        return sys::stat(NativePath(path).Parent().c_str(), &st) == 0 && st.st_nlink > 0
-                   ? dosFileNotFound
-                   : dosPathNotFound;
-      return op == IoOp::Read ? dosReadFault : dosWriteFault;
-    }
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return dosPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return dosTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ETXTBSY:
-    case EEXIST:
-    case kNotRegularFile:
-      return dosAccessDenied;
-    case EROFS:
-      return dosWriteProtected;
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-    case EFBIG:
-      return dosWriteFault;
-    default:
-      return op == IoOp::Read || op == IoOp::Open ? dosReadFault : dosWriteFault;
-  }
-}
-
-void SetEndProgramHandler(void (*handler)(int code)) { endProgramHandler = handler; }
-
-void EndProgram(int code) {
-  RemoveTemporaryFiles();
-  if (endProgramHandler) endProgramHandler(code);
-  std::fflush(stdout);
-  std::exit(code);
-}
-
-void SetTerminalRestorer(void (*restore)()) {
-  terminalRestorer = restore;
-  terminalRestored = 0;
-}
-
-void RestoreTerminalNow() {
-  if (terminalRestorer && !terminalRestored) {
-    terminalRestored = 1;
-    terminalRestorer();
-  }
-}
-
-void FatalIoError(const IoFailure& failure) {
-  RestoreTerminalNow();
-  RemoveTemporaryFiles();
-  std::string msg =
-      "Runtime error " + std::to_string(failure.code) + " at " + NativeName(failure.place) + ".\n";
-  if (failure.cause != 0)
-    msg += "nodapex: " + PrintableName(failure.name) + ": " + CauseText(failure.cause) + "\n";
-  else if (!failure.advice.empty())
-    msg += "nodapex: " + PrintableName(failure.advice) + "\n";
-  std::fflush(stdout);
-  // Straight to the system, not through the table of calls: the report must
-  // get out even while a test makes every write fail.
-  ssize_t ignored = ::write(2, msg.data(), msg.size());
-  (void)ignored;
-  std::exit(failure.code);
-}
-
-void FatalIoError(int code, const Text& place) { FatalIoError(IoFailure{code, place, 0, {}}); }
-
-void FatalIoError(IoOp op, const Text& name, const NativePath& path, int err) {
-  FatalIoError(IoFailure{DosErrorFromErrno(err, op, path.str()), Text(VerbOf(op)) + " " + name, err,
-                         path.str()});
-}
-
-void WriteStandardOutput(std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-    FatalIoError(IoOp::Write, "standard output", NativePath("standard output"), errno);
-}
-
-int CloseDescriptor(int fd) {
-  if (sys::close(fd) == 0 || errno == EINTR) return 0;
-  return -1;
-}
 
 // ---- InputFile ----
 
@@ -144,9 +25,7 @@ bool InputFile::TryOpen(const NativePath& path, const Text& name) {
   path_ = path;
   name_ = name;
   // Without blocking: opening a FIFO for reading would wait for a writer.
-  do {
-    fd_ = sys::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-  } while (fd_ < 0 && errno == EINTR);
+  fd_ = OpenDescriptor(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd_ < 0) return false;
   struct stat st;
   int err = 0;
