@@ -6,6 +6,7 @@
 #include "config/patch_settings_image.h"
 #include "config/search_directories.h"
 #include "platform/dos.h"
+#include "platform/input_file.h"
 #include "platform/program_end.h"
 #include "platform/names.h"
 #include "platform/native_files.h"
@@ -23,8 +24,12 @@ std::string WriteSettings() {
   NativePath systemCopy;  // the real path of the first copy passed over as the system's
   for (const std::string& dir : SearchDirectories(NativeEnvironment("Path"))) {
     for (const NativePath& candidate : EntriesNamed(NativePath(dir), kExecutableName)) {
+      // A file larger than any whole file the program reads cannot be this
+      // program: passed over, as one that cannot be opened.
       std::string bytes;
-      if (!ReadRegularFile(candidate, bytes)) continue;
+      if (ReadWholeFile(candidate, TextFromNative(candidate.str()), kWholeFileLimit, bytes,
+                        WholeFileFailure::FatalOnceOpen) != WholeFile::Read)
+        continue;
       // Another program of that name, or another build: left as it is.
       std::optional<std::string> patched = PatchSettingsImage(bytes, offset, settings);
       if (!patched) continue;

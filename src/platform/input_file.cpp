@@ -7,7 +7,6 @@
 #include <cerrno>
 
 #include "platform/descriptors.h"
-#include "platform/dos.h"
 #include "platform/program_end.h"
 #include "platform/signals.h"
 #include "platform/system_calls.h"
@@ -56,35 +55,6 @@ long InputFile::Read(char* into, std::size_t size) {
   return static_cast<long>(n);
 }
 
-bool InputFile::ReadUpTo(std::size_t limit, std::string& bytes) {
-  Outcome outcome = TryReadUpTo(limit, bytes);
-  if (outcome == Outcome::Failed) Fail(IoOp::Read, errno);
-  return outcome == Outcome::Whole;
-}
-
-InputFile::Outcome InputFile::TryReadUpTo(std::size_t limit, std::string& bytes) {
-  // Straight into the result, in as few reads as the system allows: room
-  // for the whole file within the limit and one byte more, which tells a
-  // file past the limit (or one that grew meanwhile) from one that ended.
-  std::size_t done = 0;
-  bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(Size(), limit)) + 1);
-  while (true) {
-    if (done == bytes.size()) {
-      if (done > limit) {
-        bytes.resize(limit);
-        return Outcome::TooLarge;
-      }
-      bytes.resize(std::min(bytes.size() * 2, limit + 1));
-    }
-    long n = Read(bytes.data() + done, bytes.size() - done);
-    if (n <= 0) {
-      bytes.resize(done);
-      return n == 0 ? Outcome::Whole : Outcome::Failed;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-}
-
 std::uint64_t InputFile::Size() const {
   struct stat st;
   return fd_ >= 0 && sys::fstat(fd_, &st) == 0 && st.st_size > 0
@@ -101,18 +71,67 @@ void InputFile::Close() {
 
 void InputFile::Fail(IoOp op, int err) const { FatalIoError(op, name_, path_, err); }
 
-// ---- TextFileReader ----
+namespace {
 
-void TextFileReader::Open(const Text& name, std::size_t bufferSize, bool ctrlZEnds) {
-  Open(ResolveName(name), name, bufferSize, ctrlZEnds);
+// Reads the rest of `file` into `bytes`, but no more than `limit` bytes.
+// Straight into the result, in as few reads as the system allows: room for
+// the whole file within the limit and one byte more, which tells a file past
+// the limit (or one that grew meanwhile) from one that ended.
+WholeFile ReadRest(InputFile& file, std::size_t limit, std::string& bytes) {
+  std::size_t done = 0;
+  bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), limit)) + 1);
+  while (true) {
+    if (done == bytes.size()) {
+      if (done > limit) {
+        bytes.resize(limit);
+        return WholeFile::TooLarge;
+      }
+      bytes.resize(std::min(bytes.size() * 2, limit + 1));
+    }
+    long n = file.Read(bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      bytes.resize(done);
+      return n == 0 ? WholeFile::Read : WholeFile::Failed;
+    }
+    done += static_cast<std::size_t>(n);
+  }
 }
 
-void TextFileReader::Open(const NativePath& path, const Text& name, std::size_t bufferSize,
-                          bool ctrlZEnds) {
+}  // namespace
+
+WholeFile ReadWholeFile(const NativePath& path, const Text& name, std::size_t limit,
+                        std::string& bytes, WholeFileFailure failure) {
+  bytes.clear();
+  InputFile file;
+  if (!file.TryOpen(path, name)) {
+    if (failure == WholeFileFailure::Fatal) file.Fail(IoOp::Open, errno);
+    return WholeFile::NotOpened;
+  }
+  WholeFile read = ReadRest(file, limit, bytes);
+  if (failure == WholeFileFailure::PassedOver) {
+    // The file is closed as it goes, without a report.
+    if (read != WholeFile::Read) bytes.clear();
+    return read;
+  }
+  if (read == WholeFile::Failed) file.Fail(IoOp::Read, errno);
+  file.Close();
+  return read;
+}
+
+// ---- TextFileReader ----
+
+namespace {
+
+// How much of a text file is read at a time.
+constexpr std::size_t kTextBlock = 4096;
+
+}  // namespace
+
+void TextFileReader::Open(const NativePath& path, const Text& name) {
   file_.Open(path, name);
-  buffer_.assign(bufferSize ? bufferSize : 1, '\0');
+  buffer_.assign(kTextBlock, '\0');
   pos_ = end_ = 0;
-  ctrlZEnds_ = ctrlZEnds;
+  lines_ = LineSplitter(false);
   atEnd_ = false;
 }
 
@@ -129,33 +148,21 @@ bool TextFileReader::Fill() {
   return true;
 }
 
-int TextFileReader::ReadByte() {
-  if (pos_ >= end_ && !Fill()) return -1;
-  int c = static_cast<unsigned char>(buffer_[pos_++]);
-  if (c == 26 && ctrlZEnds_) {
-    atEnd_ = true;
-    pos_ = end_ = 0;
-    return -1;
-  }
-  return c;
-}
-
 bool TextFileReader::ReadLine(std::string& line, std::size_t maxLength) {
   line.clear();
-  int c = ReadByte();
-  if (c < 0) return false;
-  while (c >= 0) {
-    if (c == '\n') break;
-    if (c == '\r') {
-      // A line feed after a carriage return belongs to the same line end.
-      if (pos_ >= end_) Fill();
-      if (pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
-      break;
+  bool any = false;  // of this line: the last one of a file needs no line end
+  while (true) {
+    std::string_view block(buffer_.data() + pos_, end_ - pos_), piece;
+    LineSplitter::Found found = lines_.Next(block, piece);
+    pos_ = end_ - block.size();
+    if (found == LineSplitter::kNothing) {
+      if (!Fill()) return any;
+      continue;
     }
-    if (line.size() < maxLength) line += static_cast<char>(c);
-    c = ReadByte();
+    any = true;
+    line.append(piece.substr(0, maxLength - line.size()));
+    if (found == LineSplitter::kLineEnd) return true;
   }
-  return true;
 }
 
 bool TextFileReader::ReadLine(Text& line, std::size_t maxLength) {

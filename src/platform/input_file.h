@@ -7,6 +7,7 @@
 
 #include "platform/dos_errors.h"
 #include "platform/paths.h"
+#include "text/lines.h"
 #include "text/text.h"
 
 namespace nodapex {
@@ -35,14 +36,6 @@ class InputFile {
   // signals that came are acted on first, so every loop over a file's blocks
   // hears them between blocks.
   long Read(char* into, std::size_t size);
-  // Reads the rest of the file into `bytes`, block by block, but no more than
-  // `limit` bytes: true when the file ended within the limit (a file of
-  // exactly `limit` bytes is whole). A failed read is fatal.
-  bool ReadUpTo(std::size_t limit, std::string& bytes);
-  // As ReadUpTo, for a file the program can do without: a failed read is
-  // reported (errno set), not fatal.
-  enum class Outcome { Whole, TooLarge, Failed };
-  Outcome TryReadUpTo(std::size_t limit, std::string& bytes);
   // The size of the open file in bytes (0 when unknown).
   std::uint64_t Size() const;
   bool IsOpen() const { return fd_ >= 0; }
@@ -57,29 +50,50 @@ class InputFile {
   Text name_;
 };
 
-// A text file read line by line: CR LF, CR and LF each end a line.
+// What reading a file whole came to.
+enum class WholeFile {
+  Read,       // `bytes` holds the whole file
+  TooLarge,   // the file goes on past the limit: `bytes` holds its first `limit` bytes
+  NotOpened,  // it could not be opened, or is no regular file (errno set); `bytes` is empty
+  Failed,     // a read failed (errno set); `bytes` is empty
+};
+
+// What a failure to read a file whole does.
+enum class WholeFileFailure {
+  Fatal,          // a failed open, read or close ends the program with the report
+  FatalOnceOpen,  // a file that cannot be opened is passed over; a failed read or close is fatal
+  // Nothing ends the program, and a file not read whole gives no bytes at
+  // all; one that fails to close has still been read.
+  PassedOver,
+};
+
+// Reads the file at `path`, named `name` in a report, whole when it is a
+// regular file once links are followed and holds at most `limit` bytes (a
+// file of exactly `limit` bytes is whole), in as few reads as the system
+// allows. Stop signals are heard between the reads.
+WholeFile ReadWholeFile(const NativePath& path, const Text& name, std::size_t limit,
+                        std::string& bytes, WholeFileFailure failure);
+
+// A text file read line by line, block by block: CR LF, CR and LF each end a
+// line (a Ctrl-Z is a character here).
 class TextFileReader {
  public:
-  // Opens the file (name matched without regard to case); a failure is fatal.
-  void Open(const Text& name, std::size_t bufferSize = 4096, bool ctrlZEnds = false);
-  // As Open, for a file already found at `path`, named `name` in a report.
-  void Open(const NativePath& path, const Text& name, std::size_t bufferSize = 4096,
-            bool ctrlZEnds = false);
+  // Opens the file at `path`, named `name` in a report; a failure is fatal.
+  void Open(const NativePath& path, const Text& name);
   // Reads the next line, keeping its first `maxLength` characters and skipping
-  // the rest; false at the end of the file.
+  // the rest; false at the end of the file. A failed read is fatal.
   bool ReadLine(Text& line, std::size_t maxLength = Text::kMaxLength);
   bool ReadLine(std::string& line, std::size_t maxLength);
   // Closes the file; a failure is fatal.
   void Close();
 
  private:
-  int ReadByte();  // -1 at the end
   bool Fill();
 
   InputFile file_;
   std::string buffer_;
   std::size_t pos_ = 0, end_ = 0;
-  bool ctrlZEnds_ = false;
+  LineSplitter lines_{false};
   bool atEnd_ = false;
 };
 

@@ -4,9 +4,9 @@
 
 #include "output/peers/crashmail.h"
 #include "platform/dos.h"
+#include "platform/input_file.h"
 #include "platform/names.h"
 #include "platform/native_files.h"
-#include "platform/read_small_file.h"
 
 namespace nodapex {
 
@@ -77,7 +77,10 @@ Text ProposedNetmailDir() {
   TosserConfigAccess access;
   access.read = [](const std::string& path) -> std::optional<std::string> {
     std::string bytes;
-    if (!ReadSmallFile(path, kMostConfigBytes, bytes)) return std::nullopt;
+    // Nothing here may end the program.
+    if (ReadWholeFile(NativePath(path), TextFromNative(path), kMostConfigBytes, bytes,
+                      WholeFileFailure::PassedOver) != WholeFile::Read)
+      return std::nullopt;
     return bytes;
   };
   access.environment = [](const std::string& name) -> std::optional<std::string> {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/dos.h"
 #include "platform/input_file.h"
 #include "platform/output_file.h"
 #include "platform/program_end.h"
@@ -31,7 +32,7 @@ void WriteTheApplication() {
 
 void ReadTheAnswers() {
   TextFileReader r;
-  r.Open("temp.qa");
+  r.Open(ResolveName("temp.qa"), "temp.qa");
   Text line;
   while (r.ReadLine(line)) {
   }

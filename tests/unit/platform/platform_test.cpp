@@ -159,7 +159,7 @@ TEST(Names, ExactMatchIsPreferred) {
   EXPECT_EQ(ResolveName("Temp.QA").str(), "Temp.QA");
   EXPECT_EQ(ResolveName("temp.qa").str(), "temp.qa");
   TextFileReader r;
-  r.Open("Temp.QA");
+  r.Open(ResolveName("Temp.QA"), "Temp.QA");
   Text line;
   ASSERT_TRUE(r.ReadLine(line));
   EXPECT_EQ(line, Text("exact"));
@@ -218,11 +218,10 @@ TEST(Clock, TestsCanScriptTheDate) {
   EXPECT_GE(LocalDateTime().year, 2024);
 }
 
-std::vector<std::string> ReadAll(const std::string& bytes, std::size_t max, bool ctrlZ,
-                                 std::size_t buffer = 4) {
+std::vector<std::string> ReadAll(const std::string& bytes, std::size_t max) {
   WriteFile("in.txt", bytes);
   TextFileReader r;
-  r.Open("in.txt", buffer, ctrlZ);
+  r.Open(ResolveName("in.txt"), "in.txt");
   std::vector<std::string> lines;
   std::string line;
   while (r.ReadLine(line, max)) lines.push_back(line);
@@ -230,20 +229,23 @@ std::vector<std::string> ReadAll(const std::string& bytes, std::size_t max, bool
   return lines;
 }
 
-TEST(TextFileReader, LineEndsCtrlZAndLongLines) {
+// The line rule itself, with a Ctrl-Z and with every way a block can end, is
+// the splitter's (tests/unit/text/lines_test.cpp); here it is read from files.
+TEST(TextFileReader, LineEndsAndLongLines) {
   TempDir dir;
   using V = std::vector<std::string>;
-  EXPECT_EQ(ReadAll("a\r\nbb\r\n", 80, false), (V{"a", "bb"}));
-  EXPECT_EQ(ReadAll("a\nbb\n", 80, false), (V{"a", "bb"}));
-  EXPECT_EQ(ReadAll("a\rbb\r", 80, false), (V{"a", "bb"}));
-  EXPECT_EQ(ReadAll("a\r\n\r\nc", 80, false), (V{"a", "", "c"}));
-  EXPECT_EQ(ReadAll("a\n\n", 80, false), (V{"a", ""}));
-  EXPECT_EQ(ReadAll("", 80, false), V{});
-  EXPECT_EQ(ReadAll("abc\r\n\x1a" "def\r\n", 80, true), (V{"abc"}));
-  EXPECT_EQ(ReadAll("abc\r\n\x1a" "d\r\n", 80, false), (V{"abc", "\x1a" "d"}));
-  EXPECT_EQ(ReadAll("abcdefgh\r\nxy\r\n", 3, false), (V{"abc", "xy"}));
-  // A CR LF split across the buffer is one line end.
-  EXPECT_EQ(ReadAll("abc\r\nd", 80, false, 4), (V{"abc", "d"}));
+  EXPECT_EQ(ReadAll("a\r\nbb\r\n", 80), (V{"a", "bb"}));
+  EXPECT_EQ(ReadAll("a\nbb\n", 80), (V{"a", "bb"}));
+  EXPECT_EQ(ReadAll("a\rbb\r", 80), (V{"a", "bb"}));
+  EXPECT_EQ(ReadAll("a\r\n\r\nc", 80), (V{"a", "", "c"}));
+  EXPECT_EQ(ReadAll("a\n\n", 80), (V{"a", ""}));
+  EXPECT_EQ(ReadAll("", 80), V{});
+  EXPECT_EQ(ReadAll("abc\r\n\x1a" "d\r\n", 80), (V{"abc", "\x1a" "d"}));
+  EXPECT_EQ(ReadAll("abcdefgh\r\nxy\r\n", 3), (V{"abc", "xy"}));
+  // A CR LF split across two reads is one line end, and a line longer than
+  // a read is one line.
+  EXPECT_EQ(ReadAll(std::string(4095, 'a') + "\r\nd", 5000), (V{std::string(4095, 'a'), "d"}));
+  EXPECT_EQ(ReadAll(std::string(9000, 'b') + "\nc", 9000), (V{std::string(9000, 'b'), "c"}));
 }
 
 TEST(TextFileReader, MissingFileCanBeToleratedOrFatal) {
@@ -255,7 +257,7 @@ TEST(TextFileReader, MissingFileCanBeToleratedOrFatal) {
   EXPECT_EXIT(
       {
         TextFileReader f;
-        f.Open("absent.txt");
+        f.Open(ResolveName("absent.txt"), "absent.txt");
       },
       ::testing::ExitedWithCode(2),
       "^Runtime error 2 at open absent.txt\\.\nnodapex: absent.txt: No such file or directory\n$");
@@ -265,7 +267,7 @@ TEST(TextFileReader, MissingFileCanBeToleratedOrFatal) {
   EXPECT_EXIT(
       {
         TextFileReader f;
-        f.Open("sub/ADIR");
+        f.Open(ResolveName("sub/ADIR"), "sub/ADIR");
       },
       ::testing::ExitedWithCode(5),
       "^Runtime error 5 at open sub/ADIR\\.\nnodapex: Sub/adir: Is a directory\n$");
