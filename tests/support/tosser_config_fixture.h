@@ -25,9 +25,9 @@ struct FakeSystem {
 
   TosserConfigAccess Access() {
     TosserConfigAccess a;
-    a.read = [this](const std::string& path) -> std::optional<std::string> {
-      reads.push_back(path);
-      auto it = files.find(path);
+    a.read = [this](const NativePath& path) -> std::optional<std::string> {
+      reads.push_back(path.str());
+      auto it = files.find(path.str());
       if (it == files.end()) return std::nullopt;
       return it->second;
     };
@@ -37,9 +37,9 @@ struct FakeSystem {
       return it->second;
     };
     a.inCurrentDirectory = [this](const std::string& name) {
-      std::vector<std::string> found;
+      std::vector<NativePath> found;
       for (const std::string& entry : here)
-        if (SameWord(entry, name)) found.push_back(entry);
+        if (SameWord(entry, name)) found.emplace_back(entry);
       return found;
     };
     return a;

@@ -35,7 +35,7 @@ void CheckFidoconfig(const FidoCase& c) {
   TosserConfigAccess a = sys.Access();
   std::optional<std::string> want;
   if (c.path) want = c.path;
-  EXPECT_EQ(Shown(FidoconfigNetmailPath(c.config, "/etc/ftn/config", a.read, a.environment)),
+  EXPECT_EQ(Shown(FidoconfigNetmailPath(c.config, NativePath("/etc/ftn/config"), a.read, a.environment)),
             Shown(want));
 }
 
