@@ -25,9 +25,9 @@ bool Questions::Next(Text& question) {
     // on its own, and only as far as its first 255 characters reach.
     std::string converted;
     Utf8ToCp437(line.substr(0, kRawLineLimit), converted, '?');
-    question = converted;
+    question = Text(converted);
   } else {
-    question = line;
+    question = Text(line);  // code page 437 as it stands
   }
   return true;
 }

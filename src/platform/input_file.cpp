@@ -168,7 +168,7 @@ bool TextFileReader::ReadLine(std::string& line, std::size_t maxLength) {
 bool TextFileReader::ReadLine(Text& line, std::size_t maxLength) {
   std::string s;
   bool ok = ReadLine(s, maxLength < Text::kMaxLength ? maxLength : Text::kMaxLength);
-  line = s;
+  line = Text(s);  // the file's bytes as they stand
   return ok;
 }
 

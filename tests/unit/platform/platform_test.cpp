@@ -457,7 +457,7 @@ TEST(OutputFile, FullDiskLeavesOldFileAndNoPartialFile) {
         LimitFileSize(1000);
         OutputFile f;
         f.Create("Smith.App");
-        for (int i = 0; i < 100; ++i) f.WriteLine(std::string(200, 'x'));
+        for (int i = 0; i < 100; ++i) f.WriteLine(Text(std::string(200, 'x')));
         f.Close();
       },
       ::testing::ExitedWithCode(101),

@@ -12,7 +12,7 @@ namespace {
 TEST(Text, KeepsFirst255Characters) {
   Text t(std::string(300, 'x'));
   EXPECT_EQ(t.size(), 255u);
-  t = std::string(256, 'y');
+  t = Text(std::string(256, 'y'));
   EXPECT_EQ(t.size(), 255u);
   Text a(std::string(200, 'a'));
   EXPECT_EQ((a + a).size(), 255u);
