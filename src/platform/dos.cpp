@@ -108,8 +108,6 @@ bool DirectoryExists(const Text& path) {
   return sys::stat(ResolveName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool DeleteFile(const Text& name) { return DeleteFile(ResolveName(name)); }
-
 bool DeleteFile(const NativePath& path) { return sys::unlink(path.c_str()) == 0; }
 
 Text CurrentDirectory() {

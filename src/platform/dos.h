@@ -73,8 +73,7 @@ bool FileExists(const Text& name);
 // True when the path, its parts matched without regard to case but never as
 // wildcards, names a directory (or a link to one).
 bool DirectoryExists(const Text& path);
-// Deletes a file; false when that failed.
-bool DeleteFile(const Text& name);
+// Deletes the file at `path`, as found on disk; false when that failed.
 bool DeleteFile(const NativePath& path);
 // The current directory, as text.
 Text CurrentDirectory();

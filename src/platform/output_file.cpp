@@ -143,15 +143,10 @@ void OutputFile::Close() {
   Placed(target_);
 }
 
-bool OutputFile::CloseAsNew(const Text& name) {
-  name_ = name;
-  // A name taken in another case resolves to that entry, so the refusal to
-  // replace covers it too.
-  return PlaceAsNew(ResolveName(name));
-}
-
 bool OutputFile::CloseAsNew(const NativePath& dir, std::string_view entry, const Text& name) {
   name_ = name;
+  // A name taken in another case is found as that entry, so the refusal to
+  // replace covers it too.
   return PlaceAsNew(FindEntry(dir, entry));
 }
 

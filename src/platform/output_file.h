@@ -45,11 +45,10 @@ class OutputFile {
   void WriteLine(const Text& line);  // the line and CR LF
   // Flushes and puts the file in place, replacing what was there.
   void Close();
-  // Flushes and puts the file in place as `name` only if no file of that name
-  // (in any case) exists; false leaves it unplaced, to try another name.
-  bool CloseAsNew(const Text& name);
-  // As CloseAsNew, for the entry `entry` of directory `dir` already found on
-  // disk, named `name` in a report.
+  // Flushes and puts the file in place as the entry `entry` of directory
+  // `dir`, already found on disk, only if no entry of that name (in any case)
+  // exists; false leaves it unplaced, to try another name. `name` names it in
+  // a report.
   bool CloseAsNew(const NativePath& dir, std::string_view entry, const Text& name);
   // The native path the file is (or will be) put at, as found on disk.
   const NativePath& Path() const { return target_; }

@@ -202,9 +202,9 @@ TEST(SystemPrograms, AreThoseOfThePackageManagersDirectories) {
 TEST(Files, DeleteAndCurrentDirectory) {
   TempDir dir;
   WriteFile("TEMP.QA", "x");
-  EXPECT_TRUE(DeleteFile("Temp.qa"));
+  EXPECT_TRUE(DeleteFile(ResolveName("Temp.qa")));
   EXPECT_FALSE(Exists("TEMP.QA"));
-  EXPECT_FALSE(DeleteFile("Temp.qa"));
+  EXPECT_FALSE(DeleteFile(ResolveName("Temp.qa")));
   char buf[4096];
   EXPECT_EQ(CurrentDirectory(), Text(getcwd(buf, sizeof buf)));
 }
@@ -308,8 +308,8 @@ TEST(OutputFile, CloseAsNewNeverReplaces) {
   OutputFile f;
   f.Create("2.msg");
   f.Write("mine");
-  EXPECT_FALSE(f.CloseAsNew("2.msg"));  // taken, in another case
-  EXPECT_TRUE(f.CloseAsNew("3.msg"));
+  EXPECT_FALSE(f.CloseAsNew(NativePath("."), "2.msg", "2.msg"));  // taken, in another case
+  EXPECT_TRUE(f.CloseAsNew(NativePath("."), "3.msg", "3.msg"));
   EXPECT_EQ(ReadFile("2.MSG"), "other");
   EXPECT_EQ(ReadFile("3.msg"), "mine");
   EXPECT_EQ(ListDir("."), "2.MSG 3.msg");
@@ -334,8 +334,8 @@ TEST(OutputFile, CloseAsNewWithoutARefusingRenameOrHardLinks) {
     OutputFile f;
     f.Create("2.msg");
     f.Write("mine");
-    bool taken = f.CloseAsNew("2.msg");
-    bool placed = f.CloseAsNew("3.msg");
+    bool taken = f.CloseAsNew(NativePath("."), "2.msg", "2.msg");
+    bool placed = f.CloseAsNew(NativePath("."), "3.msg", "3.msg");
     ResetSystemCalls();
     EXPECT_FALSE(taken);
     EXPECT_TRUE(placed);
