@@ -67,7 +67,8 @@ Text SendItYourself(const NativePath& attach) {
 // return).
 bool AttachPathFails(const NativePath& attach) {
   const std::string& path = attach.str();
-  return path.empty() || path.size() > kSubjectRoom || path.find_first_of(" ,") != std::string::npos;
+  return path.empty() || path.size() > kSubjectRoom ||
+         path.find_first_of(" ,") != std::string::npos;
 }
 
 void RefuseAttachPath(const NativePath& attach) {

@@ -53,15 +53,19 @@ class InputFile {
 // What reading a file whole came to.
 enum class WholeFile {
   Read,       // `bytes` holds the whole file
-  TooLarge,   // the file goes on past the limit: `bytes` holds its first `limit` bytes
+  // The file goes on past the limit: `bytes` holds its first `limit` bytes
+  // (none where failures are passed over).
+  TooLarge,
   NotOpened,  // it could not be opened, or is no regular file (errno set); `bytes` is empty
   Failed,     // a read failed (errno set); `bytes` is empty
 };
 
 // What a failure to read a file whole does.
 enum class WholeFileFailure {
-  Fatal,          // a failed open, read or close ends the program with the report
-  FatalOnceOpen,  // a file that cannot be opened is passed over; a failed read or close is fatal
+  Fatal,  // a failed open, read or close ends the program with the report
+  // A file that cannot be opened is passed over; a failed read or close of
+  // one that could is fatal.
+  FatalOnceOpen,
   // Nothing ends the program, and a file not read whole gives no bytes at
   // all; one that fails to close has still been read.
   PassedOver,

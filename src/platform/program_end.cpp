@@ -84,7 +84,8 @@ void FatalIoError(const IoFailure& failure) {
 void FatalIoError(int code, const Text& place) { FatalIoError(IoFailure{code, place, 0, {}}); }
 
 void FatalIoError(IoOp op, const Text& name, const NativePath& path, int err) {
-  FatalIoError(IoFailure{DosErrorFromErrno(err, op, path), Text(VerbOf(op)) + " " + name, err, path});
+  FatalIoError(
+      IoFailure{DosErrorFromErrno(err, op, path), Text(VerbOf(op)) + " " + name, err, path});
 }
 
 void InstallFatalErrorHandlers() {

@@ -75,7 +75,8 @@ class LineGatherer {
     std::string_view block(p, std::min(n, room));
     taken_ += block.size();
     std::string_view piece;
-    for (LineSplitter::Found found; (found = splitter_.Next(block, piece)) != LineSplitter::kNothing;) {
+    LineSplitter::Found found;
+    while ((found = splitter_.Next(block, piece)) != LineSplitter::kNothing) {
       if (atLineStart_) {
         if (starts_.size() >= limits_.lines) {
           cut_ = true;
@@ -156,7 +157,8 @@ bool TextViewer::LoadFrom(const ViewerBlockReader& read, const ViewerLimits& lim
     std::string_view raw(text.data() + from, end - from);
     if (utf8) {
       // The byte-order mark some editors write first is no character.
-      if (i == 0 && raw.starts_with(kUtf8ByteOrderMark)) raw.remove_prefix(kUtf8ByteOrderMark.size());
+      if (i == 0 && raw.starts_with(kUtf8ByteOrderMark))
+        raw.remove_prefix(kUtf8ByteOrderMark.size());
       Utf8ToCp437(raw, converted, '?');
       raw = converted;
     }

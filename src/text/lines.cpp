@@ -11,7 +11,8 @@ LineSplitter::Found LineSplitter::Next(std::string_view& block, std::string_view
   }
   if (block.empty()) return kNothing;
   std::size_t end = 0;
-  while (end < block.size() && !IsLineEnd(block[end]) && !(ctrlZEnds_ && block[end] == kCtrlZ)) ++end;
+  while (end < block.size() && !IsLineEnd(block[end]) && !(ctrlZEnds_ && block[end] == kCtrlZ))
+    ++end;
   piece = block.substr(0, end);
   if (end == block.size()) {
     block = {};

@@ -69,7 +69,9 @@ Text ProposedNetmailDir(const TosserConfigAccess& access) {
   std::optional<NativePath> named = NamedFile(access, "CMCONFIGFILE");
   std::vector<NativePath> crashmail =
       named ? std::vector<NativePath>{*named} : access.inCurrentDirectory("crashmail.prefs");
-  auto prefs = [](const std::string& bytes, const NativePath&) { return CrashmailNetmailPath(bytes); };
+  auto prefs = [](const std::string& bytes, const NativePath&) {
+    return CrashmailNetmailPath(bytes);
+  };
   if (std::optional<Text> proposal = ProposalFrom(access, crashmail, prefs)) return *proposal;
   return kDefaultNetmailDir;
 }
@@ -91,7 +93,9 @@ Text ProposedNetmailDir() {
     if (value.empty()) return std::nullopt;
     return value;
   };
-  access.inCurrentDirectory = [](const std::string& name) { return EntriesNamed(NativePath(), name); };
+  access.inCurrentDirectory = [](const std::string& name) {
+    return EntriesNamed(NativePath(), name);
+  };
   return ProposedNetmailDir(access);
 }
 
