@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "output/peers/fidoconfig.h"
+#include "platform/paths.h"
 #include "text/text.h"
 
 namespace nodapex {
