@@ -2,7 +2,7 @@
 #include "app/answer_help_or_version.h"
 #include "app/run_application.h"
 #include "config/run_configuration.h"
-#include "platform/files.h"
+#include "platform/output_file.h"
 #include "record/message_header.h"
 #include "record/settings_block.h"
 #include "platform/signals.h"

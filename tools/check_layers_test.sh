@@ -16,6 +16,11 @@ printf '#include <curses.h>\n#include <termios.h>\n#include "platform/files.h"\n
 printf '#include <cstdio>\n#include <csignal>\n#include "platform/files.h"\n#include "text/text.h"\n' \
   > "$tree/record/block.cpp"
 printf '\n' > "$tree/text/text.h"
+# A folder inside a layer's folder is that layer: a reader of another
+# program's files includes its own folder, the rest of output/ and below.
+mkdir -p "$tree/output/peers"
+printf '#include "output/peers/words.h"\n#include "output/offer.h"\n#include "record/block.h"\n' \
+  > "$tree/output/peers/crashmail.cpp"
 out=$(sh "$check" "$tree") || { echo "an allowed tree was refused:"; echo "$out"; exit 1; }
 
 # Each of these is one violation.
@@ -38,3 +43,12 @@ for expected in \
   printf '%s\n' "$out" | grep -qxF "$expected" || { echo "missing: $expected"; fail=1; }
 done
 [ $fail -eq 0 ] || { echo "the check said:"; echo "$out"; exit 1; }
+
+# Nor may a folder inside output/ include what lies above output.
+printf '#include "app/run.h"\n' > "$tree/output/peers/fidoconfig.cpp"
+rm -f "$tree/output/numbers.cpp" "$tree/record/image.cpp" "$tree/platform/beep.cpp" "$tree/text/upper.cpp"
+if out=$(sh "$check" "$tree"); then
+  echo "a folder inside output/ including app/ was not found:"; echo "$out"; exit 1
+fi
+printf '%s\n' "$out" | grep -qxF 'output/peers/fidoconfig.cpp includes app/run.h' ||
+  { echo "missing: output/peers/fidoconfig.cpp includes app/run.h"; echo "$out"; exit 1; }

@@ -11,7 +11,7 @@
 #include "frame/key_hook.h"
 #include "output/write_application_file.h"
 #include "platform/dos.h"
-#include "platform/files.h"
+#include "platform/program_end.h"
 #include "record/node_application.h"
 #include "record/settings_block.h"
 #include "screen/screen.h"

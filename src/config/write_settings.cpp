@@ -6,7 +6,8 @@
 #include "config/patch_settings_image.h"
 #include "config/search_directories.h"
 #include "platform/dos.h"
-#include "platform/files.h"
+#include "platform/input_file.h"
+#include "platform/program_end.h"
 #include "platform/names.h"
 #include "platform/native_files.h"
 #include "platform/paths.h"
@@ -20,18 +21,22 @@ constexpr char kExecutableName[] = "nodapex";
 
 std::string WriteSettings() {
   const long long offset = SettingsFileOffset();
-  std::string systemCopy;  // the real path of the first copy passed over as the system's
+  NativePath systemCopy;  // the real path of the first copy passed over as the system's
   for (const std::string& dir : SearchDirectories(NativeEnvironment("Path"))) {
     for (const NativePath& candidate : EntriesNamed(NativePath(dir), kExecutableName)) {
+      // A file larger than any whole file the program reads cannot be this
+      // program: passed over, as one that cannot be opened.
       std::string bytes;
-      if (!ReadRegularFile(candidate, bytes)) continue;
+      if (ReadWholeFile(candidate, TextFromNative(candidate.str()), kWholeFileLimit, bytes,
+                        WholeFileFailure::FatalOnceOpen) != WholeFile::Read)
+        continue;
       // Another program of that name, or another build: left as it is.
       std::optional<std::string> patched = PatchSettingsImage(bytes, offset, settings);
       if (!patched) continue;
       // The package's own copy, however it was reached (a link to it, a
       // search path entry leading to its directory, or run there): left as
       // it is too, for the package manager to find it as it installed it.
-      std::string real = RealPath(candidate);
+      NativePath real = RealPath(candidate);
       if (real.empty()) FatalIoError(IoOp::Open, TextFromNative(candidate.str()), candidate, errno);
       if (InSystemProgramDirectory(real)) {
         if (systemCopy.empty()) systemCopy = real;
@@ -44,7 +49,7 @@ std::string WriteSettings() {
   IoFailure failure{dosFileNotFound, Text("open ") + kExecutableName, 0, {}};
   if (!systemCopy.empty())
     failure.advice =
-        systemCopy + " belongs to the system; copy it into a directory and run /C there";
+        systemCopy.str() + " belongs to the system; copy it into a directory and run /C there";
   FatalIoError(failure);
 }
 

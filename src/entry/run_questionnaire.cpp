@@ -7,9 +7,11 @@
 #include "entry/questionnaire_lines.h"
 #include "frame/reject_entry.h"
 #include "platform/dos.h"
-#include "platform/files.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
 #include "screen/prompt.h"
 #include "screen/screen.h"
+#include "text/lines.h"
 
 namespace nodapex {
 
@@ -34,13 +36,11 @@ void RemoveOldAnswers() {
 // a line cut off is unknown.
 bool ReadQuestionnaire(std::size_t limit, std::string& bytes) {
   const Text name = "Nodapex.ext";
-  InputFile file;
-  file.Open(ResolveName(name), name);
-  bool whole = file.ReadUpTo(limit, bytes);
-  file.Close();
+  bool whole = ReadWholeFile(ResolveName(name), name, limit, bytes, WholeFileFailure::Fatal) ==
+               WholeFile::Read;
   // A Ctrl-Z ends the text, whatever follows it.
-  if (whole || bytes.find('\x1A') != std::string::npos) return true;
-  std::size_t lastEnd = bytes.find_last_of("\r\n");
+  if (whole || bytes.find(kCtrlZ) != std::string::npos) return true;
+  std::size_t lastEnd = bytes.find_last_of(kLineEnds);
   bytes.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
   return false;
 }

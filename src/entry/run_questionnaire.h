@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "platform/files.h"
+#include "platform/input_file.h"
 
 namespace nodapex {
 

@@ -1,6 +1,6 @@
 #include "frame/confirm_quit.h"
 
-#include "platform/files.h"
+#include "platform/program_end.h"
 #include "record/node_application.h"
 #include "screen/menu.h"
 #include "screen/screen.h"

@@ -13,9 +13,10 @@
 
 #include "nodelist/nodelist_line.h"
 #include "platform/dos.h"
-#include "platform/files.h"
+#include "platform/input_file.h"
 #include "platform/paths.h"
 #include "platform/signals.h"
+#include "text/lines.h"
 
 namespace nodapex {
 
@@ -31,8 +32,6 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // and on how much of it.
 constexpr std::size_t kPlacesTried = 5;
 constexpr std::size_t kSampleSize = 64 * 1024;
-
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // Roughly how often a byte stands in a nodelist: digits and separators in
 // every field, then the letters as often as in names and places.
@@ -272,7 +271,7 @@ NodelistSearch SearchNodelist(const BlockReader& read, const Text& key, std::siz
     std::size_t got = static_cast<std::size_t>(n);
     if (got == 0) {
       ended = true;
-    } else if (const void* eof = std::memchr(fresh, 26, got)) {
+    } else if (const void* eof = std::memchr(fresh, kCtrlZ, got)) {
       // A Ctrl-Z ends the file, as DOS text files had it.
       got = static_cast<std::size_t>(static_cast<const char*>(eof) - fresh);
       ended = true;

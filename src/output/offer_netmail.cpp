@@ -1,7 +1,7 @@
 #include "output/offer_netmail.h"
 
 #include "frame/reject_entry.h"
-#include "output/proposed_netmail_dir.h"
+#include "output/peers/proposed_netmail_dir.h"
 #include "output/write_netmail_message.h"
 #include "platform/dos.h"
 #include "platform/paths.h"

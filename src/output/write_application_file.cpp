@@ -3,7 +3,8 @@
 #include "output/derive_file_base.h"
 #include "output/offer_netmail.h"
 #include "platform/dos.h"
-#include "platform/files.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
 #include "platform/paths.h"
 #include "record/build_nodelist_line.h"
 #include "record/copyright_notice.h"
@@ -42,14 +43,8 @@ void ShowSummary(const Text& fileName) {
                  : " application for a Node Number.");
 }
 
-}  // namespace
-
-void WriteApplicationFile() {
-  NodeApplication& a = application;
-  a.fileBase = DeriveFileBase(a.sysopName);
-  Text fileName = a.fileBase + ".App";
-  OutputFile out;
-  out.Create(fileName);
+// The letter to the NC and the applicant's details, down to the line under them.
+void WriteLetter(OutputFile& out, const NodeApplication& a) {
   out.WriteLine("Dear Network Coordinator,");
   out.WriteLine("");
   out.WriteLine(" I have read the network policy and agree to it's contents.");
@@ -63,7 +58,6 @@ void WriteApplicationFile() {
   out.WriteLine(Detail("Date of Birth", a.birthDate));
   out.WriteLine(Detail("Data Phone", a.bbsPhone));
   out.WriteLine(Detail("Voice Phone", a.voicePhone));
-  ReplaceChar(a.mailingAddress, '\xFA', ' ');
   out.WriteLine(Detail("Mailing Address", a.mailingAddress));
   out.WriteLine(Detail("City State", a.city + "," + a.state));
   out.WriteLine(Detail("Zip", a.zipCode));
@@ -73,25 +67,54 @@ void WriteApplicationFile() {
   out.WriteLine("");
   out.WriteLine("--- " + settings.networkName + " " + kCopyrightNotice);
   out.WriteLine("");
+}
+
+// The questionnaire's answers (Temp.QA), when there are any: copied into the
+// application file, and deleted once that is in place.
+class Answers {
+ public:
+  // Copies the answers into `out` behind a blank line; nothing when there are none.
+  void CopyInto(OutputFile& out) {
+    if (!FileExists("Temp.QA")) return;
+    // Named once, as found: the file deleted is the very one copied in, even
+    // where names in another case stand beside it.
+    file_ = ResolveName("Temp.QA");
+    out.WriteLine("");
+    reader_.Open(file_, TextFromNative(file_.str()));
+    Text line;
+    while (reader_.ReadLine(line)) out.WriteLine(line);
+  }
+  // Closes and deletes the answers copied.
+  void Delete() {
+    if (file_.empty()) return;
+    reader_.Close();
+    DeleteFile(file_);
+  }
+
+ private:
+  NativePath file_;
+  TextFileReader reader_;
+};
+
+}  // namespace
+
+void WriteApplicationFile() {
+  NodeApplication& a = application;
+  a.fileBase = DeriveFileBase(a.sysopName);
+  OutputFile out;
+  out.Create(a.fileBase + ".App");
+  // The form starts an address as the prompt's padding "·"; the letter
+  // shows blanks there.
+  ReplaceChar(a.mailingAddress, '\xFA', ' ');
+  WriteLetter(out, a);
+  // Commas separate the fields of the nodelist line: none is left in the city.
   a.city = Strip(a.city, 'A', ',');
   a.nodelistLine = BuildNodelistLine(a);
   out.WriteLine(a.nodelistLine);
-  bool answers = FileExists("Temp.QA");
-  // Named once, as found: the file deleted is the very one copied in, even
-  // where names in another case stand beside it.
-  NativePath answersFile = answers ? ResolveName("Temp.QA") : NativePath();
-  TextFileReader qa;
-  if (answers) {
-    out.WriteLine("");
-    qa.Open(answersFile, TextFromNative(answersFile.str()));
-    Text line;
-    while (qa.ReadLine(line)) out.WriteLine(line);
-  }
+  Answers answers;
+  answers.CopyInto(out);
   out.Close();
-  if (answers) {
-    qa.Close();
-    DeleteFile(answersFile);
-  }
+  answers.Delete();
   // The name as the file system holds it after the write.
   ShowSummary(TextFromNative(std::string(out.Path().Name())));
   OfferNetmail();

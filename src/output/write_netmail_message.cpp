@@ -8,7 +8,7 @@
 #include "output/message_numbering.h"
 #include "output/split_message_addresses.h"
 #include "platform/dos.h"
-#include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/paths.h"
 #include "record/build_nodelist_line.h"
 #include "record/copyright_notice.h"
@@ -51,12 +51,12 @@ void ShowClosingBox(const Text& row11, const Text& row12, const Text& row13, con
 
 // The application file's name as the disk holds it; as the program names it
 // where even its path could not be told.
-Text AppNameOf(const std::string& attach) {
+Text AppNameOf(const NativePath& attach) {
   if (attach.empty()) return application.fileBase + ".App";
-  return TextFromNative(std::string(BaseName(attach)));
+  return TextFromNative(std::string(attach.Name()));
 }
 
-Text SendItYourself(const std::string& attach) {
+Text SendItYourself(const NativePath& attach) {
   return " Send " + AppNameOf(attach) + " to your NC with your netmail editor instead.";
 }
 
@@ -65,22 +65,23 @@ Text SendItYourself(const std::string& attach) {
 // reach the NC as a message without its file. So would a path that cannot
 // be told at all (the system names no current directory longer than it can
 // return).
-bool AttachPathFails(const std::string& attach) {
-  return attach.empty() || attach.size() > kSubjectRoom ||
-         attach.find_first_of(" ,") != std::string::npos;
+bool AttachPathFails(const NativePath& attach) {
+  const std::string& path = attach.str();
+  return path.empty() || path.size() > kSubjectRoom ||
+         path.find_first_of(" ,") != std::string::npos;
 }
 
-void RefuseAttachPath(const std::string& attach) {
-  bool tooLong = attach.empty() || attach.size() > kSubjectRoom;
+void RefuseAttachPath(const NativePath& attach) {
+  bool tooLong = attach.empty() || attach.str().size() > kSubjectRoom;
   ShowClosingBox(
       tooLong ? " No message was written: a file attach names at most 71 characters,"
               : " No message was written: a tosser splits a file attach at blanks",
       tooLong ? " and the path of your application file is longer:"
               : " and commas, and the path of your application file holds one:",
-      FitInBox(" ", attach), SendItYourself(attach));
+      FitInBox(" ", attach.str()), SendItYourself(attach));
 }
 
-void RefuseNoFreeNumber(const std::string& attach, const std::string& typedDir) {
+void RefuseNoFreeNumber(const NativePath& attach, const std::string& typedDir) {
   ShowClosingBox(" No message was written: the netmail directory has no free message",
                  " number (32767 is the last one):", FitInBox(" ", typedDir),
                  SendItYourself(attach));
@@ -119,22 +120,14 @@ void WriteBody(OutputFile& out, const std::string& header) {
   out.WriteLine("");
 }
 
-}  // namespace
-
-void WriteNetmailMessage() {
-  NodeApplication& a = application;
-  a.fileBase = DeriveFileBase(a.sysopName);
-  MessageAddresses m = SplitMessageAddresses(a.ncAddress, a.nodeNumber);
-  if (!a.isUpdate) a.nodeNumber = settings.defaultNewNode;
-  a.nodelistLine = BuildNodelistLine(a);
-
-  // The tosser opens the attached file by this path: absolute, "/" between
-  // its parts, in the case the file system holds, native bytes.
-  std::string attach = AbsolutePath(a.fileBase + ".App");
+// Fills the message header: from the applicant to the NC, the application
+// file at `attach` attached, dated now.
+void FillMessageHeader(const MessageAddresses& m, const NativePath& attach) {
   MessageHeader& h = messageHeader;
-  h.fromName = LeftChars(a.sysopName, 35);
+  h.fromName = LeftChars(application.sysopName, 35);
   h.toName = "NetWork Coordinator";
-  h.subject = LeftChars(Text(attach), kSubjectRoom);
+  // The tosser reads the path as it stands: native bytes, not code page 437.
+  h.subject = LeftChars(Text(attach.str()), kSubjectRoom);
   h.dateTime = MessageDateText(LocalDateTime());
   h.timesRead = 0;
   h.destZone = static_cast<std::uint16_t>(m.ncZone);
@@ -147,7 +140,22 @@ void WriteNetmailMessage() {
   h.replyTo = 0;
   h.attribute = kAttributes;
   h.nextReply = 0;
-  std::string header = BuildMessageHeader(h, kludgeText);
+}
+
+}  // namespace
+
+void WriteNetmailMessage() {
+  NodeApplication& a = application;
+  a.fileBase = DeriveFileBase(a.sysopName);
+  MessageAddresses m = SplitMessageAddresses(a.ncAddress, a.nodeNumber);
+  if (!a.isUpdate) a.nodeNumber = settings.defaultNewNode;
+  a.nodelistLine = BuildNodelistLine(a);
+
+  // The tosser opens the attached file by this path: absolute, "/" between
+  // its parts, in the case the file system holds, native bytes.
+  const NativePath attach = AbsolutePath(a.fileBase + ".App");
+  FillMessageHeader(m, attach);
+  std::string header = BuildMessageHeader(messageHeader, kludgeText);
 
   if (AttachPathFails(attach)) {
     RefuseAttachPath(attach);

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/names.h"
 #include "platform/scan_directory.h"
 #include "platform/system_calls.h"
+#include "platform/wildcard_match.h"
 #include "text/cp437.h"
 
 namespace nodapex {
@@ -22,6 +24,19 @@ Text TextFromNative(const std::string& name) {
 }
 
 NativePath ResolveName(const Text& name) { return ResolveNative(NativeName(name)); }
+
+NativePath AbsolutePath(const Text& name) { return AbsoluteNative(ResolveName(name)); }
+
+Text ExpandHome(const Text& path) {
+  const std::string& p = path.str();
+  if (p.empty() || p[0] != '~' || (p.size() > 1 && p[1] != '/')) return path;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return path;
+  std::string h = home;
+  while (!h.empty() && h.back() == '/') h.pop_back();
+  Text expanded = TextFromNative(h) + Text(p.substr(1));
+  return expanded.empty() ? Text("/") : expanded;
+}
 
 // DOS attributes of a directory entry: hidden is a leading ".", read-only is
 // not writable, anything but a file or directory counts as a system file.
@@ -95,13 +110,11 @@ bool DirectoryExists(const Text& path) {
   return sys::stat(ResolveName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool DeleteFile(const Text& name) { return DeleteFile(ResolveName(name)); }
-
 bool DeleteFile(const NativePath& path) { return sys::unlink(path.c_str()) == 0; }
 
 Text CurrentDirectory() {
-  std::string dir = CurrentNativeDirectory();
-  return dir.empty() ? Text(".") : TextFromNative(dir);
+  NativePath dir = CurrentNativeDirectory();
+  return dir.empty() ? Text(".") : TextFromNative(dir.str());
 }
 
 static std::function<DateTime()>& DateTimeSource() {

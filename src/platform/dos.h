@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_errors.h"
 #include "platform/paths.h"
 #include "text/text.h"
 
@@ -22,19 +23,6 @@ enum : std::uint8_t {
   faDirectory = 0x10,
   faArchive = 0x20,
   faAnyFile = 0x3F,
-};
-
-// DOS error numbers the program reports.
-enum DosError : int {
-  dosOk = 0,
-  dosFileNotFound = 2,
-  dosPathNotFound = 3,
-  dosTooManyOpenFiles = 4,
-  dosAccessDenied = 5,
-  dosNoMoreFiles = 18,
-  dosReadFault = 100,
-  dosWriteFault = 101,
-  dosWriteProtected = 150,
 };
 
 // One directory entry found by a search.
@@ -61,10 +49,6 @@ int FindFirst(const Text& pattern, std::uint8_t attrMask, SearchRec& rec);
 // The next match of the search: 0, or 18 when there are no more.
 int FindNext(SearchRec& rec);
 
-// DOS wildcard match without regard to case: "*", "?", and "NAME.*" also
-// matching a bare "NAME".
-bool WildcardMatch(const Text& pattern, const Text& name);
-
 // The native path for a program text (code page 437 becomes UTF-8).
 std::string NativeName(const Text& name);
 // A program text for a native name (UTF-8 becomes code page 437).
@@ -76,13 +60,21 @@ Text TextFromNative(const std::string& name);
 // are kept as given, so the result can also be created.
 NativePath ResolveName(const Text& name);
 
+// The absolute native path of `name` (relative to the current directory,
+// matched without regard to case), spelled as the file system holds it;
+// empty for a relative name when the current directory cannot be told.
+NativePath AbsolutePath(const Text& name);
+
+// `path` with a leading "~" or "~/" standing for the home directory ($HOME),
+// as a shell reads it; unchanged when it has no such start or HOME is unset.
+Text ExpandHome(const Text& path);
+
 // True when at least one directory entry matches (wildcards allowed).
 bool FileExists(const Text& name);
 // True when the path, its parts matched without regard to case but never as
 // wildcards, names a directory (or a link to one).
 bool DirectoryExists(const Text& path);
-// Deletes a file; false when that failed.
-bool DeleteFile(const Text& name);
+// Deletes the file at `path`, as found on disk; false when that failed.
 bool DeleteFile(const NativePath& path);
 // The current directory, as text.
 Text CurrentDirectory();

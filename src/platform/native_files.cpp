@@ -1,10 +1,8 @@
 #include "platform/native_files.h"
 
-#include <cerrno>
-
 #include "platform/dos.h"
-#include "platform/files.h"
 #include "platform/names.h"
+#include "platform/output_file.h"
 
 extern char** environ;
 
@@ -20,18 +18,6 @@ std::string NativeEnvironment(const std::string& name, NameCase match) {
       return std::string(entry.substr(eq + 1));
   }
   return std::string();
-}
-
-bool ReadRegularFile(const NativePath& path, std::string& bytes) {
-  bytes.clear();
-  InputFile in;
-  if (!in.TryOpen(path, TextFromNative(path.str()))) return false;
-  // A file larger than any whole file the program reads cannot be this
-  // program: passed over, as one that cannot be opened.
-  bool whole = in.ReadUpTo(kWholeFileLimit, bytes);
-  in.Close();
-  if (!whole) bytes.clear();
-  return whole;
 }
 
 void ReplaceFileContents(const NativePath& path, const std::string& bytes) {

@@ -17,11 +17,6 @@ enum class NameCase { Any, Exact };
 // empty when there is none.
 std::string NativeEnvironment(const std::string& name, NameCase match = NameCase::Any);
 
-// Reads the whole of `path` when it is a regular file once links are
-// followed, can be opened and holds at most kWholeFileLimit bytes; false
-// otherwise. A failed read is fatal.
-bool ReadRegularFile(const NativePath& path, std::string& bytes);
-
 // Gives the file at `path` (the file a link leads to, when it is one) the
 // contents `bytes`: a copy with its permissions, set-user-ID and set-group-ID
 // bits included, and, where allowed, its owner is written beside it and

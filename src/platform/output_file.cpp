@@ -1,5 +1,4 @@
-// The one way a file is written: a hidden temporary file beside the target,
-// put in place only when complete.
+#include "platform/output_file.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,53 +10,27 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/descriptors.h"
 #include "platform/dos.h"
-#include "platform/files.h"
 #include "platform/names.h"
+#include "platform/program_end.h"
 #include "platform/system_calls.h"
 
 namespace nodapex {
 
 namespace {
 
-// Unfinished output files, kept in plain arrays so a signal handler can remove them.
-constexpr int kTempSlots = 8;
-char tempPaths[kTempSlots][PATH_MAX];
-volatile sig_atomic_t tempUsed[kTempSlots];
-
-int RegisterTemp(const std::string& path) {
-  for (int i = 0; i < kTempSlots; ++i) {
-    if (!tempUsed[i]) {
-      std::snprintf(tempPaths[i], PATH_MAX, "%s", path.c_str());
-      tempUsed[i] = 1;
-      return i;
-    }
-  }
-  return -1;
-}
-
-void ReleaseTemp(int slot) {
-  if (slot >= 0) tempUsed[slot] = 0;
-}
-
-// Creates the file `path` names with its last six "X" made unique, as mkstemp
-// does, and sets `path` to its name: the descriptor, or -1 with errno set.
-int MakeTemporary(std::string& path) {
-  const std::string pattern = path;
+// Creates the file `pattern` names with its last six "X" made unique, as
+// mkstemp does, and sets `made` to its path: the descriptor, or -1 with errno
+// set.
+int MakeTemporary(const NativePath& pattern, NativePath& made) {
+  std::string path;
   int fd;
   do {
-    path = pattern;
+    path = pattern.str();
     fd = sys::mkostemp(path.data(), O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-// Opens `path`, going on when a signal interrupts: the descriptor or -1.
-int OpenFile(const NativePath& path, int flags, mode_t mode) {
-  int fd;
-  do {
-    fd = sys::open(path.c_str(), flags, mode);
-  } while (fd < 0 && errno == EINTR);
+  made = NativePath(std::move(path));
   return fd;
 }
 
@@ -73,19 +46,10 @@ bool CannotSync(int err) { return err == EINVAL || err == EROFS; }
 
 }  // namespace
 
-void RemoveTemporaryFiles() {
-  for (int i = 0; i < kTempSlots; ++i) {
-    if (tempUsed[i]) {
-      sys::unlink(tempPaths[i]);
-      tempUsed[i] = 0;
-    }
-  }
-}
-
 OutputFile::~OutputFile() {
   if (fd_ >= 0) CloseDescriptor(fd_);
   if (!temp_.empty()) sys::unlink(temp_.c_str());
-  ReleaseTemp(slot_);
+  ReleaseTemporaryFile(slot_);
 }
 
 void OutputFile::Create(const Text& name) { Create(ResolveName(name), name); }
@@ -96,9 +60,9 @@ void OutputFile::Create(const NativePath& path, const Text& name, const ReplaceO
   struct stat st = {};
   bool replacing;
   if (options.followLink) {
-    std::string real = RealPath(path);
+    NativePath real = RealPath(path);
     if (real.empty()) Fail(IoOp::Open, errno);
-    target_ = NativePath(real);
+    target_ = real;
     if (sys::stat(target_.c_str(), &st) != 0) Fail(IoOp::Open, errno);
     replacing = true;
   } else {
@@ -119,14 +83,13 @@ void OutputFile::Create(const NativePath& path, const Text& name, const ReplaceO
   owner_ = st.st_uid;
   group_ = st.st_gid;
 
-  temp_ = (target_.Parent() / ("." + std::string(target_.Name()) + ".XXXXXX")).str();
-  fd_ = MakeTemporary(temp_);
+  fd_ = MakeTemporary(target_.Parent() / ("." + std::string(target_.Name()) + ".XXXXXX"), temp_);
   if (fd_ < 0) {
-    temp_.clear();
+    temp_ = NativePath();
     // mkstemp reports a missing directory as such; DOS said "path not found".
     Fail(IoOp::Create, errno);
   }
-  slot_ = RegisterTemp(temp_);
+  slot_ = RegisterTemporaryFile(temp_);
   buffer_.clear();
 }
 
@@ -180,15 +143,10 @@ void OutputFile::Close() {
   Placed(target_);
 }
 
-bool OutputFile::CloseAsNew(const Text& name) {
-  name_ = name;
-  // A name taken in another case resolves to that entry, so the refusal to
-  // replace covers it too.
-  return PlaceAsNew(ResolveName(name));
-}
-
 bool OutputFile::CloseAsNew(const NativePath& dir, std::string_view entry, const Text& name) {
   name_ = name;
+  // A name taken in another case is found as that entry, so the refusal to
+  // replace covers it too.
   return PlaceAsNew(FindEntry(dir, entry));
 }
 
@@ -214,7 +172,7 @@ bool OutputFile::PlaceAsNew(const NativePath& target) {
   // A file system without hard links (a FAT mount, some network ones) and
   // without a rename that refuses: the name is claimed first with an
   // exclusive create, then the file renamed over it.
-  int fd = OpenFile(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  int fd = OpenDescriptor(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
     if (errno == EEXIST) return false;
     Fail(IoOp::Create, errno, target);
@@ -229,15 +187,15 @@ bool OutputFile::PlaceAsNew(const NativePath& target) {
 }
 
 void OutputFile::Placed(const NativePath& target) {
-  temp_.clear();
-  ReleaseTemp(slot_);
+  temp_ = NativePath();
+  ReleaseTemporaryFile(slot_);
   slot_ = -1;
   target_ = target;
   // Makes the new name durable: without it a crash can lose it although the
   // file's data is on disk. A directory that cannot be opened for reading is
   // left as it is.
   NativePath dir = target_.Parent();
-  int fd = OpenFile(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  int fd = OpenDescriptor(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return;
   if (sys::fsync(fd) != 0 && !CannotSync(errno)) {
     int err = errno;
@@ -252,23 +210,28 @@ void OutputFile::Fail(IoOp op, int err, const NativePath& target) {
 }
 
 void RequireWritableCurrentDirectory() {
-  std::string temp = "./.nodapex.XXXXXX";
-  int fd = MakeTemporary(temp);
+  NativePath temp;
+  int fd = MakeTemporary(NativePath("./.nodapex.XXXXXX"), temp);
   int err = fd < 0 ? errno : 0;
   if (fd >= 0) {
-    int slot = RegisterTemp(temp);
+    int slot = RegisterTemporaryFile(temp);
     if (CloseDescriptor(fd) != 0) err = errno;
     if (sys::unlink(temp.c_str()) == 0)
-      ReleaseTemp(slot);  // else the end of the program tries once more
+      ReleaseTemporaryFile(slot);  // else the end of the program tries once more
     else if (err == 0)
       err = errno;
   }
   if (err == 0) return;
   // Named as a sysop knows it: the directory, never the temporary file.
-  std::string dir = CurrentNativeDirectory();
-  if (dir.empty()) dir = ".";
+  NativePath dir = CurrentNativeDirectory();
+  if (dir.empty()) dir = NativePath(".");
   FatalIoError(IoFailure{DosErrorFromErrno(err, IoOp::Create, temp),
-                         "create " + TextFromNative(dir), err, dir});
+                         "create " + TextFromNative(dir.str()), err, dir});
+}
+
+void WriteStandardOutput(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+    FatalIoError(IoOp::Write, "standard output", NativePath("standard output"), errno);
 }
 
 }  // namespace nodapex

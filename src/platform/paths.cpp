@@ -1,9 +1,7 @@
 #include "platform/paths.h"
 
 #include <climits>
-#include <cstdlib>
 
-#include "platform/dos.h"
 #include "platform/system_calls.h"
 
 namespace nodapex {
@@ -36,34 +34,23 @@ std::string PrintableName(std::string name) {
   return name;
 }
 
-std::string CurrentNativeDirectory() {
+NativePath CurrentNativeDirectory() {
   char buf[PATH_MAX];
-  return sys::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+  return sys::getcwd(buf, sizeof buf) ? NativePath(buf) : NativePath();
 }
 
-std::string AbsolutePath(const Text& name) {
-  std::string resolved = ResolveName(name).str();
-  if (!resolved.empty() && resolved[0] == '/') return resolved;
-  std::string dir = CurrentNativeDirectory();
-  if (resolved.empty() || dir.empty()) return dir;
+NativePath AbsoluteNative(const NativePath& path) {
+  std::string resolved = path.str();
+  if (!resolved.empty() && resolved[0] == '/') return path;
+  std::string dir = CurrentNativeDirectory().str();
+  if (resolved.empty() || dir.empty()) return NativePath(dir);
   if (resolved.rfind("./", 0) == 0) resolved.erase(0, 2);
-  return dir == "/" ? "/" + resolved : dir + "/" + resolved;
+  return NativePath(dir == "/" ? "/" + resolved : dir + "/" + resolved);
 }
 
-std::string RealPath(const NativePath& path) {
+NativePath RealPath(const NativePath& path) {
   char real[PATH_MAX];
-  return sys::realpath(path.c_str(), real) ? std::string(real) : std::string();
-}
-
-Text ExpandHome(const Text& path) {
-  const std::string& p = path.str();
-  if (p.empty() || p[0] != '~' || (p.size() > 1 && p[1] != '/')) return path;
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) return path;
-  std::string h = home;
-  while (!h.empty() && h.back() == '/') h.pop_back();
-  Text expanded = TextFromNative(h) + Text(p.substr(1));
-  return expanded.empty() ? Text("/") : expanded;
+  return sys::realpath(path.c_str(), real) ? NativePath(real) : NativePath();
 }
 
 }  // namespace nodapex

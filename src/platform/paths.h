@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "text/text.h"
-
 namespace nodapex {
 
 // A path spelled as the file system holds it, once found without regard to
@@ -46,19 +44,16 @@ std::string PrintableName(std::string name);
 
 // The current directory as the system names it; empty when it cannot be
 // told (it was removed, or its path is longer than the system returns).
-std::string CurrentNativeDirectory();
+NativePath CurrentNativeDirectory();
 
-// The absolute native path of `name` (relative to the current directory,
-// matched without regard to case), spelled as the file system holds it;
-// empty for a relative name when the current directory cannot be told.
-std::string AbsolutePath(const Text& name);
+// `path` made absolute: as it stands when it begins with "/", else behind the
+// current directory (a leading "./" left out); empty for a relative path when
+// the current directory cannot be told, and the current directory for an
+// empty one.
+NativePath AbsoluteNative(const NativePath& path);
 
 // The absolute path of `path` with every link followed, as the system holds
 // it; empty, with errno set, when it cannot be told.
-std::string RealPath(const NativePath& path);
-
-// `path` with a leading "~" or "~/" standing for the home directory ($HOME),
-// as a shell reads it; unchanged when it has no such start or HOME is unset.
-Text ExpandHome(const Text& path);
+NativePath RealPath(const NativePath& path);
 
 }  // namespace nodapex

@@ -6,12 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <exception>
-#include <new>
 
-#include "platform/files.h"
+#include "platform/program_end.h"
 
 namespace nodapex {
 
@@ -100,18 +97,6 @@ void DrainWakePipe() {
   }
 }
 
-// The fatal report without allocating: it also serves when memory ran out.
-[[noreturn]] void FatalReport(int code, const char* place) {
-  RestoreTerminalNow();
-  RemoveTemporaryFiles();
-  char msg[128];
-  int n = std::snprintf(msg, sizeof msg, "Runtime error %d at %s.\n", code, place);
-  std::fflush(stdout);
-  ssize_t ignored = write(2, msg, n > 0 ? static_cast<std::size_t>(n) : 0);
-  (void)ignored;
-  _exit(code);
-}
-
 void Suspend() {
   if (hooks.suspend) hooks.suspend();
   // Stopped as Ctrl-Z stops any program; this returns once it continues.
@@ -140,11 +125,6 @@ void InstallSignalHandlers() {
   for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&wanted, sig);
   sigprocmask(SIG_UNBLOCK, &wanted, nullptr);
   InstallFatalErrorHandlers();
-}
-
-void InstallFatalErrorHandlers() {
-  std::set_new_handler([] { FatalReport(203, "allocate memory"); });
-  std::set_terminate([] { FatalReport(217, "unhandled exception"); });
 }
 
 int SignalWakeFd() { return wakePipe[0]; }

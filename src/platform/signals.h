@@ -1,5 +1,4 @@
-// Signals: the stop signals, job control, window size changes and crashes,
-// and the fatal report for running out of memory or an unhandled exception.
+// Signals: the stop signals, job control, window size changes and crashes.
 //
 // A handler only records its signal and writes a byte to a pipe that the key
 // wait watches; what the signal asks for happens outside the handler, in
@@ -22,14 +21,10 @@ namespace nodapex {
 // puts the terminal back as far as that is safe and lets the signal end the
 // program as it would have, core dump included. All of these are unblocked if
 // the program was started with them blocked. SIGXFSZ is ignored: a write past
-// the file size limit fails as a write error.
+// the file size limit fails as a write error. The fatal reports for running
+// out of memory and for an unhandled exception are installed with them
+// (InstallFatalErrorHandlers).
 void InstallSignalHandlers();
-
-// Running out of memory ends the program with "Runtime error 203 at allocate
-// memory." and exit code 203, an exception that nothing caught with "Runtime
-// error 217 at unhandled exception." and 217, each after the terminal is
-// restored. InstallSignalHandlers installs these too.
-void InstallFatalErrorHandlers();
 
 // Acts on the signals recorded since the last call: ends the program for a
 // stop signal, stops and continues it for Ctrl-Z, follows a continue or a

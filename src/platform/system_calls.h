@@ -1,7 +1,6 @@
 // The system calls of platform/, each made through one table of function
-// pointers (as SQLite's Unix layer keeps its aSyscall[]), so that a test can
-// replace one, count them, or make the n-th call of a kind fail with a
-// chosen errno, without any trick at link time.
+// pointers, so that a test can replace one, count them, or make the n-th call
+// of a kind fail with a chosen errno, without any trick at link time.
 //
 // Only platform/ includes this header; the rest of the program sees no system
 // call at all.

@@ -1,17 +1,18 @@
 #include "platform/system_programs.h"
 
-#include "platform/paths.h"
+#include <string>
 
 namespace nodapex {
 
 namespace {
 
-std::vector<std::string> SystemOwn() {
-  return {"/usr/bin", "/usr/sbin", "/bin", "/sbin", "/usr/games"};
+std::vector<NativePath> SystemOwn() {
+  return {NativePath("/usr/bin"), NativePath("/usr/sbin"), NativePath("/bin"), NativePath("/sbin"),
+          NativePath("/usr/games")};
 }
 
-std::vector<std::string>& Directories() {
-  static std::vector<std::string> dirs = SystemOwn();
+std::vector<NativePath>& Directories() {
+  static std::vector<NativePath> dirs = SystemOwn();
   return dirs;
 }
 
@@ -25,18 +26,18 @@ bool Within(const std::string& path, std::string dir) {
 
 }  // namespace
 
-const std::vector<std::string>& SystemProgramDirectories() { return Directories(); }
+const std::vector<NativePath>& SystemProgramDirectories() { return Directories(); }
 
-void SetSystemProgramDirectories(std::vector<std::string> dirs) { Directories() = std::move(dirs); }
+void SetSystemProgramDirectories(std::vector<NativePath> dirs) { Directories() = std::move(dirs); }
 
 void ResetSystemProgramDirectories() { Directories() = SystemOwn(); }
 
-bool InSystemProgramDirectory(const std::string& realPath) {
-  for (const std::string& dir : Directories()) {
+bool InSystemProgramDirectory(const NativePath& realPath) {
+  for (const NativePath& dir : Directories()) {
     // One that cannot be resolved is compared as given: a failed lookup
     // must not let a system directory pass for another.
-    std::string real = RealPath(NativePath(dir));
-    if (Within(realPath, real.empty() ? dir : real)) return true;
+    NativePath real = RealPath(dir);
+    if (Within(realPath.str(), (real.empty() ? dir : real).str())) return true;
   }
   return false;
 }

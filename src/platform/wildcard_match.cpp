@@ -1,4 +1,4 @@
-#include "platform/dos.h"
+#include "platform/wildcard_match.h"
 
 #include <cstdint>
 

@@ -22,7 +22,7 @@ bool LineEditor::Type(char ch, bool insert) {
     s.insert(s.begin() + pos_, ch);
   else
     s[pos_] = ch;
-  text_ = s;
+  text_ = Text(s);
   ++pos_;
   return true;
 }
@@ -31,7 +31,7 @@ void LineEditor::Backspace() {
   if (pos_ == 0) return;
   std::string s = text_.str();
   s.erase(static_cast<std::size_t>(pos_ - 1), 1);
-  text_ = s;
+  text_ = Text(s);
   --pos_;
 }
 
@@ -39,7 +39,7 @@ void LineEditor::Delete() {
   if (pos_ >= text_.length()) return;
   std::string s = text_.str();
   s.erase(static_cast<std::size_t>(pos_), 1);
-  text_ = s;
+  text_ = Text(s);
 }
 
 void LineEditor::Left() {
@@ -70,7 +70,7 @@ void LineEditor::EraseWordBefore() {
   while (from > 0 && text_[from - 1] != ' ') --from;
   std::string s = text_.str();
   s.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(pos_ - from));
-  text_ = s;
+  text_ = Text(s);
   pos_ = from;
 }
 

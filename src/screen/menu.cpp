@@ -114,6 +114,34 @@ int TopicForLetter(const Menu& m, KeyCode key) {
 
 }  // namespace
 
+int MoveInMenu(int current, int count, int perRow, KeyCode key) {
+  const int rows = (count + perRow - 1) / perRow;
+  const int col = current % perRow, rowStart = current - col;
+  const int rowLength = std::min(perRow, count - rowStart);
+  switch (key) {
+    case Key::Left:
+      return rowStart + (col + rowLength - 1) % rowLength;
+    case Key::Right:
+      return rowStart + (col + 1) % rowLength;
+    case Key::Down:
+      return current + perRow < count ? current + perRow : col;
+    case Key::Up: {
+      if (current - perRow >= 0) return current - perRow;
+      // Round to the last row that has this column.
+      int last = (rows - 1) * perRow + col;
+      return last < count ? last : last - perRow;
+    }
+    case Key::Space:
+      return (current + 1) % count;
+    case Key::Home:
+      return 0;
+    case Key::End:
+      return count - 1;
+    default:
+      return -1;
+  }
+}
+
 void ShowMenu(const Menu& menu, bool remove, int& topic, bool& escaped) {
   escaped = false;
   Layout l = LayOut(menu);
@@ -134,47 +162,16 @@ void ShowMenu(const Menu& menu, bool remove, int& topic, bool& escaped) {
     if (ev.kind == InputEvent::Mouse) {
       if (ev.mouse.button == MouseEvent::Right) escaped = true;
       if (ev.mouse.button == MouseEvent::Left) chosen = l.TopicAt(ev.mouse.col, ev.mouse.row);
+    } else if (ev.kind != InputEvent::KeyPress) {
       continue;
-    }
-    if (ev.kind != InputEvent::KeyPress) continue;
-    int col = current % l.perRow, rowStart = current - col;
-    int rowLength = std::min(l.perRow, l.count - rowStart);
-    switch (ev.key) {
-      case Key::Enter:
-        chosen = current;
-        break;
-      case Key::Esc:
-        escaped = menu.escapeCounts;
-        break;
-      case Key::Left:
-        current = rowStart + (col + rowLength - 1) % rowLength;
-        break;
-      case Key::Right:
-        current = rowStart + (col + 1) % rowLength;
-        break;
-      case Key::Down:
-        current += l.perRow;
-        if (current >= l.count) current = col;
-        break;
-      case Key::Up:
-        current -= l.perRow;
-        if (current < 0) {
-          current = (l.rows - 1) * l.perRow + col;
-          if (current >= l.count) current -= l.perRow;
-        }
-        break;
-      case Key::Space:
-        current = (current + 1) % l.count;
-        break;
-      case Key::Home:
-        current = 0;
-        break;
-      case Key::End:
-        current = l.count - 1;
-        break;
-      default:
-        chosen = TopicForLetter(menu, ev.key);
-        break;
+    } else if (ev.key == Key::Enter) {
+      chosen = current;
+    } else if (ev.key == Key::Esc) {
+      escaped = menu.escapeCounts;
+    } else if (int moved = MoveInMenu(current, l.count, l.perRow, ev.key); moved >= 0) {
+      current = moved;
+    } else {
+      chosen = TopicForLetter(menu, ev.key);
     }
   }
   if (chosen >= 0) {

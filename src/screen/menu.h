@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "screen/keys.h"
 #include "text/text.h"
 
 namespace nodapex {
@@ -28,6 +29,13 @@ struct Menu {
   int highlightFg = -1, highlightBg = -1;
   int hotFg = -1, hotBg = -1;
 };
+
+// Where the highlight goes from topic `current` (from 0) of `count` topics,
+// laid out `perRow` to a row (at least 1, at most `count`), for `key`: Left
+// and Right go round within the row, Down and Up round within the column,
+// Space to the next topic and from the last to the first, Home and End to the
+// first and the last. -1 for a key that moves nothing in a menu.
+int MoveInMenu(int current, int count, int perRow, KeyCode key);
 
 // Shows the menu with `topic` highlighted; returns with `topic` the one chosen
 // (Enter or a hot letter), or with `escaped` true after Escape (when it

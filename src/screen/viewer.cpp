@@ -5,10 +5,11 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "platform/files.h"
+#include "platform/input_file.h"
 #include "platform/signals.h"
 #include "screen/screen.h"
 #include "text/cp437.h"
+#include "text/lines.h"
 
 namespace nodapex {
 
@@ -21,8 +22,6 @@ constexpr std::uint8_t kRightArrow = 16;   // "►"
 constexpr std::uint8_t kTrack = 177;       // "▒"
 constexpr std::uint8_t kThumb = 254;       // "■"
 constexpr int kWheelLines = 3;
-// A line of 255 characters takes at most four bytes each in UTF-8.
-constexpr std::size_t kRawLineLimit = 4 * Text::kMaxLength;
 // How much of a file is read at a time.
 constexpr std::size_t kReadBlock = 64 * 1024;
 
@@ -70,18 +69,14 @@ class LineGatherer {
   // Takes the bytes of one block; false once the file ends here (a Ctrl-Z) or
   // a limit is reached.
   bool Take(const char* p, std::size_t n) {
-    for (const char* end = p + n; p < end; ++p) {
-      char c = *p;
-      if (c == 26) return false;  // a DOS text file may end with Ctrl-Z
-      if (taken_ == limits_.bytes) {
-        cut_ = true;
-        return false;
-      }
-      ++taken_;
-      if (afterCr_) {
-        afterCr_ = false;
-        if (c == '\n') continue;  // the rest of a CR LF
-      }
+    // Every byte read counts against the limit, line ends and what is
+    // skipped of a long line too.
+    const std::size_t room = limits_.bytes - taken_;
+    std::string_view block(p, std::min(n, room));
+    taken_ += block.size();
+    std::string_view piece;
+    LineSplitter::Found found;
+    while ((found = splitter_.Next(block, piece)) != LineSplitter::kNothing) {
       if (atLineStart_) {
         if (starts_.size() >= limits_.lines) {
           cut_ = true;
@@ -91,32 +86,31 @@ class LineGatherer {
         line_.clear();
         lineCut_ = false;
       }
-      if (c == '\r' || c == '\n') {
-        EndLine();
-        afterCr_ = c == '\r';
-      } else if (line_.size() < kRawLineLimit) {
-        line_ += c;
-      } else {
-        lineCut_ = true;  // skipped, but counted against the limit
-      }
+      Append(piece);
+      if (found == LineSplitter::kLineEnd) EndLine();
     }
-    return true;
+    if (splitter_.Ended()) return false;
+    if (n <= room) return true;
+    // The first byte past the limit: only a Ctrl-Z there ends the file whole.
+    if (p[room] != kCtrlZ) cut_ = true;
+    return false;
   }
   // The file ended: its last line need not have a line end.
   void Finish() {
     if (!atLineStart_ && !cut_) EndLine();
   }
   bool Cut() const { return cut_; }
-  // Valid UTF-8 throughout, and holding a non-ASCII character.
-  bool Utf8() const { return utf8_ && nonAscii_; }
+  bool Utf8() const { return utf8_.Utf8(); }
 
  private:
+  void Append(std::string_view piece) {
+    std::size_t kept = std::min(piece.size(), kRawLineLimit - line_.size());
+    line_.append(piece.substr(0, kept));
+    if (kept < piece.size()) lineCut_ = true;  // skipped, but counted against the limit
+  }
   void EndLine() {
     if (lineCut_) DropCutSequence(line_);
-    if (utf8_ && std::any_of(line_.begin(), line_.end(), [](char c) { return c & 0x80; })) {
-      if (IsNonAsciiUtf8(line_)) nonAscii_ = true;
-      else utf8_ = false;
-    }
+    utf8_.Judge(line_);
     starts_.push_back(static_cast<std::uint32_t>(text_.size()));
     text_ += line_;
     atLineStart_ = true;
@@ -125,10 +119,11 @@ class LineGatherer {
   const ViewerLimits& limits_;
   std::string& text_;
   std::vector<std::uint32_t>& starts_;
+  LineSplitter splitter_{true};
   std::string line_;
   std::uint64_t taken_ = 0;  // bytes read of the file
-  bool atLineStart_ = true, afterCr_ = false, lineCut_ = false, cut_ = false;
-  bool utf8_ = true, nonAscii_ = false;
+  bool atLineStart_ = true, lineCut_ = false, cut_ = false;
+  Utf8Decision utf8_;
 };
 
 }  // namespace
@@ -162,7 +157,8 @@ bool TextViewer::LoadFrom(const ViewerBlockReader& read, const ViewerLimits& lim
     std::string_view raw(text.data() + from, end - from);
     if (utf8) {
       // The byte-order mark some editors write first is no character.
-      if (i == 0 && raw.starts_with("\xEF\xBB\xBF")) raw.remove_prefix(3);
+      if (i == 0 && raw.starts_with(kUtf8ByteOrderMark))
+        raw.remove_prefix(kUtf8ByteOrderMark.size());
       Utf8ToCp437(raw, converted, '?');
       raw = converted;
     }

@@ -1,5 +1,7 @@
 #include "text/cp437.h"
 
+#include <algorithm>
+
 namespace nodapex {
 
 // Sixteen codes a row; byte 0 shows as a blank, 1-31 and 127 as the PC glyphs.
@@ -113,6 +115,15 @@ bool IsNonAsciiUtf8(std::string_view s) {
     if (u >= 0x80) nonAscii = true;
   }
   return nonAscii;
+}
+
+void Utf8Decision::Judge(std::string_view part) {
+  if (!valid_) return;
+  if (std::none_of(part.begin(), part.end(), [](char c) { return (c & 0x80) != 0; })) return;
+  if (IsNonAsciiUtf8(part))
+    nonAscii_ = true;
+  else
+    valid_ = false;
 }
 
 bool Utf8ToCp437(std::string_view s, std::string& out, char fallback) {

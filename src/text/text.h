@@ -13,18 +13,23 @@ class Text {
   static constexpr std::size_t kMaxLength = 255;
 
   Text() = default;
+  // A literal is a program text as it stands.
   Text(const char* s) : bytes_(Cut(std::string_view(s))) {}
-  Text(std::string_view s) : bytes_(Cut(s)) {}
-  Text(const std::string& s) : bytes_(Cut(s)) {}
+  // Bytes become a text only where the code says so: whether they are code
+  // page 437 already or must be converted (TextFromNative, Utf8ToCp437) is
+  // the caller's to show.
+  explicit Text(std::string_view s) : bytes_(Cut(s)) {}
+  explicit Text(const std::string& s) : bytes_(Cut(s)) {}
   Text(std::size_t n, char ch) : bytes_(n > kMaxLength ? kMaxLength : n, ch) {}
 
-  Text& operator=(std::string_view s) {
-    bytes_ = Cut(s);
+  Text& operator=(const char* s) {
+    bytes_ = Cut(std::string_view(s));
     return *this;
   }
-  Text& operator=(const char* s) { return *this = std::string_view(s); }
-  Text& operator=(const std::string& s) { return *this = std::string_view(s); }
-  Text& operator+=(const Text& other) { return *this = std::string_view(bytes_ + other.bytes_); }
+  Text& operator+=(const Text& other) {
+    bytes_ = Cut(bytes_ + other.bytes_);
+    return *this;
+  }
   Text& operator+=(char ch) {
     if (bytes_.size() < kMaxLength) bytes_ += ch;
     return *this;

@@ -8,7 +8,6 @@
 
 #include <cstdio>
 
-#include "platform/files.h"
 #include "platform/signals.h"
 #include "screen/curses/curses_terminal.h"
 #include "screen/screen.h"

@@ -66,7 +66,8 @@ EntryFields PlainFields(const std::string& line) {
     return n == words.size() ? cut.substr(words[n - 1].at) : words[n - 1].text;
   };
   std::size_t first = PlainIsNumber(word(2)) ? 3 : 2;
-  return EntryFields{word(first), word(first + 1), word(first + 2), word(first + 3)};
+  return EntryFields{Text(word(first)), Text(word(first + 1)), Text(word(first + 2)),
+                     Text(word(first + 3))};
 }
 
 }  // namespace
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string name = rest.substr(0, nameLength);
   std::string line = rest.substr(name.size());
 
-  Text key = SearchKey(name);
+  Text key = SearchKey(Text(name));
   std::string plainKey = PlainUpper(name.substr(0, 80));
   for (char& c : plainKey)
     if (c == ' ') c = '_';

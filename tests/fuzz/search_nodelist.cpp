@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string rest = input.Rest();
   std::string name = rest.substr(0, nameLength);
   std::string file = rest.substr(name.size());
-  Text key = rawKey ? Text(name) : SearchKey(name);
+  Text key = rawKey ? Text(name) : SearchKey(Text(name));
 
   std::size_t delivered = 0, lastRead = 0;
   int reads = 0;

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   char mode = static_cast<char>(input.Byte());
   char ch = static_cast<char>(input.Byte());
   int first = input.Int(), count = input.Int();
-  Text text = input.Rest();
+  Text text(input.Rest());
 
   Text upper = Upper(text);
   FUZZ_CHECK(upper.size() == text.size());

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "output/crashmail_netmail_area.h"
-#include "output/fidoconfig_netmail_area.h"
-#include "output/proposed_netmail_dir.h"
+#include "output/peers/crashmail.h"
+#include "output/peers/fidoconfig.h"
+#include "output/peers/proposed_netmail_dir.h"
 
 using namespace nodapex;
 
@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                               {"/etc/ftn/b", parts[2]},
                                               {"crashmail.prefs", parts[3]}};
   TosserConfigAccess access;
-  access.read = [&](const std::string& path) -> std::optional<std::string> {
-    auto it = files.find(path);
+  access.read = [&](const NativePath& path) -> std::optional<std::string> {
+    auto it = files.find(path.str());
     if (it == files.end()) return std::nullopt;
     return it->second;
   };
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return std::nullopt;
   };
   access.inCurrentDirectory = [](const std::string&) {
-    return std::vector<std::string>{"crashmail.prefs"};
+    return std::vector<NativePath>{NativePath("crashmail.prefs")};
   };
 
   std::optional<std::string> crash = CrashmailNetmailPath(parts[3]);
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::optional<std::string> husky =
-      FidoconfigNetmailPath(parts[0], "/etc/ftn/config", access.read, access.environment);
+      FidoconfigNetmailPath(parts[0], NativePath("/etc/ftn/config"), access.read, access.environment);
   if (husky) {
     FUZZ_CHECK(!husky->empty());
     bool plain = true;

@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t delivered = 0;
   bool failed = false;
   if (piece == 0 && failingRead == 0) {
-    whole = viewer.Load(fuzz::ScratchFile(file), limits);
+    whole = viewer.Load(Text(fuzz::ScratchFile(file)), limits);
     delivered = file.size();
   } else {
     int reads = 0;

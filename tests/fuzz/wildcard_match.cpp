@@ -8,6 +8,7 @@
 
 #include "fuzz_input.h"
 #include "platform/dos.h"
+#include "platform/wildcard_match.h"
 
 using namespace nodapex;
 
@@ -57,6 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string pattern = rest.substr(0, patternLength);
   std::string name = rest.substr(pattern.size(), kLongest);
-  FUZZ_CHECK(WildcardMatch(pattern, name) == PlainWildcardMatch(pattern, name));
+  FUZZ_CHECK(WildcardMatch(Text(pattern), Text(name)) == PlainWildcardMatch(pattern, name));
   return 0;
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "output/proposed_netmail_dir.h"
+#include "output/peers/proposed_netmail_dir.h"
 #include "output/write_netmail_message.h"
 #include "program_state.h"
 #include "scoped_variable.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/program_end.h"
 #include "record/node_application.h"
 #include "record/settings_block.h"
 #include "screen_fixture.h"

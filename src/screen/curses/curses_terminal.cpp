@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/program_end.h"
 #include "platform/signals.h"
 #include "screen/curses/terminfo.h"
 #include "text/cp437.h"

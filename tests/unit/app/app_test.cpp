@@ -41,7 +41,7 @@ TEST_F(AppTest, TitleFrameCellForCell) {
 }
 
 TEST_F(AppTest, LongestNetworkNameStillFits) {
-  settings.networkName = std::string(35, 'N');
+  settings.networkName = Text(std::string(35, 'N'));
   DrawTitleFrame();
   EXPECT_EQ(screen().At(4, 2).ch, 'N');  // 72 characters from column 4
   EXPECT_EQ(screen().At(4, 2).attr, Attr(14, 1));

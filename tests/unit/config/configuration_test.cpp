@@ -15,7 +15,7 @@
 #include "config/search_directories.h"
 #include "config/write_settings.h"
 #include "literal_regex.h"
-#include "platform/files.h"
+#include "platform/input_file.h"
 #include "platform/system_programs.h"
 #include "scripted_terminal.h"
 #include "temp_dir.h"
@@ -311,7 +311,8 @@ TEST_F(ConfigurationTest, TheSystemsCopyIsPassedOverHoweverItIsReached) {
                           "home", "home/bin"})
       ASSERT_EQ(mkdir((root / d).c_str(), 0755), 0) << d;
     ASSERT_EQ(symlink("usr/bin", (root / "bin").c_str()), 0);
-    SetSystemProgramDirectories({root / "bin", root / "usr/sbin", root / "usr/games"});
+    SetSystemProgramDirectories(
+        {NativePath(root / "bin"), NativePath(root / "usr/sbin"), NativePath(root / "usr/games")});
     for (const std::string& copy : c.copies) WriteProgramLike(root / copy, kDelivered);
     for (const auto& [link, target] : c.links)
       ASSERT_EQ(symlink(target.c_str(), (root / link).c_str()), 0) << link;

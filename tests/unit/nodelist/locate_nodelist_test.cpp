@@ -63,11 +63,11 @@ TEST_F(NodelistTest, LocateTakesAFileOfTheBaseWithANumberForExtension) {
       WriteFile(path, testing::kSmallNodelist);
       if (readOnly) chmod(path.c_str(), 0444);
     }
-    Text typed = InRow(row, c.typed);
+    Text typed(InRow(row, c.typed));
     application.nodelistBase = typed;
     LocateNodelist();
     EXPECT_EQ(application.entryFound, !c.found.empty()) << c.typed;
-    EXPECT_EQ(application.nodelistBase, Text(c.found.empty() ? typed : InRow(row, c.found)))
+    EXPECT_EQ(application.nodelistBase, c.found.empty() ? typed : Text(InRow(row, c.found)))
         << c.typed;
   }
 }

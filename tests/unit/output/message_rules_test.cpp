@@ -92,9 +92,9 @@ TEST(BuildMessageHeader, HeaderBytesFieldByField) {
 
 TEST(BuildMessageHeader, TextsKeepAByteZeroInTheirRoom) {
   MessageHeader h = Addressed(1, 1, 1, 1, 1, 1);
-  h.fromName = std::string(40, 'F');
-  h.subject = std::string(80, 'S');
-  h.dateTime = std::string(25, 'D');
+  h.fromName = Text(std::string(40, 'F'));
+  h.subject = Text(std::string(80, 'S'));
+  h.dateTime = Text(std::string(25, 'D'));
   Text kludge;
   std::string bytes = BuildMessageHeader(h, kludge);
   ASSERT_EQ(bytes.size(), 190u);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/system_calls.h"
 #include "temp_dir.h"
 
@@ -54,7 +54,7 @@ TEST(DirectorySync, AfterTheRenameTheDirectoryIsSynced) {
     OutputFile f;  // a numbered message, put in place under a name not taken
     f.Create("Temp.msg");
     f.WriteLine("text");
-    EXPECT_TRUE(f.CloseAsNew("1.msg"));
+    EXPECT_TRUE(f.CloseAsNew(NativePath("."), "1.msg", "1.msg"));
   }
   ResetSystemCalls();
   ASSERT_EQ(synced.size(), 4u);

@@ -34,7 +34,7 @@
 #include "entry/run_questionnaire.h"
 #include "output/write_application_file.h"
 #include "output/write_netmail_message.h"
-#include "platform/files.h"
+#include "platform/program_end.h"
 #include "platform/system_calls.h"
 #include "program_state.h"
 #include "record/node_application.h"

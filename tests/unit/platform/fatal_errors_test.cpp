@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "platform/files.h"
+#include "platform/program_end.h"
 #include "platform/signals.h"
 
 namespace nodapex {

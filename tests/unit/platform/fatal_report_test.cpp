@@ -8,7 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/dos.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+#include "platform/program_end.h"
 #include "platform/system_calls.h"
 #include "literal_regex.h"
 #include "temp_dir.h"
@@ -29,7 +32,7 @@ void WriteTheApplication() {
 
 void ReadTheAnswers() {
   TextFileReader r;
-  r.Open("temp.qa");
+  r.Open(ResolveName("temp.qa"), "temp.qa");
   Text line;
   while (r.ReadLine(line)) {
   }

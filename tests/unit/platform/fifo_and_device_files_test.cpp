@@ -8,7 +8,7 @@
 
 #include "app_fixture.h"
 #include "output/write_application_file.h"
-#include "platform/files.h"
+#include "platform/output_file.h"
 #include "screen/viewer.h"
 #include "temp_dir.h"
 

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos.h"
-#include "platform/files.h"
+#include "platform/wildcard_match.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+#include "platform/program_end.h"
 #include "platform/names.h"
 #include "platform/native_files.h"
 #include "platform/system_calls.h"
@@ -156,7 +159,7 @@ TEST(Names, ExactMatchIsPreferred) {
   EXPECT_EQ(ResolveName("Temp.QA").str(), "Temp.QA");
   EXPECT_EQ(ResolveName("temp.qa").str(), "temp.qa");
   TextFileReader r;
-  r.Open("Temp.QA");
+  r.Open(ResolveName("Temp.QA"), "Temp.QA");
   Text line;
   ASSERT_TRUE(r.ReadLine(line));
   EXPECT_EQ(line, Text("exact"));
@@ -187,20 +190,21 @@ TEST(Environment, NameWithoutRegardToCaseOrExactly) {
 TEST(SystemPrograms, AreThoseOfThePackageManagersDirectories) {
   ResetSystemProgramDirectories();
   EXPECT_EQ(SystemProgramDirectories(),
-            (std::vector<std::string>{"/usr/bin", "/usr/sbin", "/bin", "/sbin", "/usr/games"}));
+            (std::vector<NativePath>{NativePath("/usr/bin"), NativePath("/usr/sbin"), NativePath("/bin"),
+                                     NativePath("/sbin"), NativePath("/usr/games")}));
   for (const char* path : {"/usr/bin/nodapex", "/usr/sbin/nodapex", "/usr/games/nodapex"})
-    EXPECT_TRUE(InSystemProgramDirectory(path)) << path;
+    EXPECT_TRUE(InSystemProgramDirectory(NativePath(path))) << path;
   for (const char* path : {"/usr/local/bin/nodapex", "/usr/binx/nodapex", "/home/nc/bin/nodapex",
                            "/usr/nodapex"})
-    EXPECT_FALSE(InSystemProgramDirectory(path)) << path;
+    EXPECT_FALSE(InSystemProgramDirectory(NativePath(path))) << path;
 }
 
 TEST(Files, DeleteAndCurrentDirectory) {
   TempDir dir;
   WriteFile("TEMP.QA", "x");
-  EXPECT_TRUE(DeleteFile("Temp.qa"));
+  EXPECT_TRUE(DeleteFile(ResolveName("Temp.qa")));
   EXPECT_FALSE(Exists("TEMP.QA"));
-  EXPECT_FALSE(DeleteFile("Temp.qa"));
+  EXPECT_FALSE(DeleteFile(ResolveName("Temp.qa")));
   char buf[4096];
   EXPECT_EQ(CurrentDirectory(), Text(getcwd(buf, sizeof buf)));
 }
@@ -214,11 +218,10 @@ TEST(Clock, TestsCanScriptTheDate) {
   EXPECT_GE(LocalDateTime().year, 2024);
 }
 
-std::vector<std::string> ReadAll(const std::string& bytes, std::size_t max, bool ctrlZ,
-                                 std::size_t buffer = 4) {
+std::vector<std::string> ReadAll(const std::string& bytes, std::size_t max) {
   WriteFile("in.txt", bytes);
   TextFileReader r;
-  r.Open("in.txt", buffer, ctrlZ);
+  r.Open(ResolveName("in.txt"), "in.txt");
   std::vector<std::string> lines;
   std::string line;
   while (r.ReadLine(line, max)) lines.push_back(line);
@@ -226,20 +229,23 @@ std::vector<std::string> ReadAll(const std::string& bytes, std::size_t max, bool
   return lines;
 }
 
-TEST(TextFileReader, LineEndsCtrlZAndLongLines) {
+// The line rule itself, with a Ctrl-Z and with every way a block can end, is
+// the splitter's (tests/unit/text/lines_test.cpp); here it is read from files.
+TEST(TextFileReader, LineEndsAndLongLines) {
   TempDir dir;
   using V = std::vector<std::string>;
-  EXPECT_EQ(ReadAll("a\r\nbb\r\n", 80, false), (V{"a", "bb"}));
-  EXPECT_EQ(ReadAll("a\nbb\n", 80, false), (V{"a", "bb"}));
-  EXPECT_EQ(ReadAll("a\rbb\r", 80, false), (V{"a", "bb"}));
-  EXPECT_EQ(ReadAll("a\r\n\r\nc", 80, false), (V{"a", "", "c"}));
-  EXPECT_EQ(ReadAll("a\n\n", 80, false), (V{"a", ""}));
-  EXPECT_EQ(ReadAll("", 80, false), V{});
-  EXPECT_EQ(ReadAll("abc\r\n\x1a" "def\r\n", 80, true), (V{"abc"}));
-  EXPECT_EQ(ReadAll("abc\r\n\x1a" "d\r\n", 80, false), (V{"abc", "\x1a" "d"}));
-  EXPECT_EQ(ReadAll("abcdefgh\r\nxy\r\n", 3, false), (V{"abc", "xy"}));
-  // A CR LF split across the buffer is one line end.
-  EXPECT_EQ(ReadAll("abc\r\nd", 80, false, 4), (V{"abc", "d"}));
+  EXPECT_EQ(ReadAll("a\r\nbb\r\n", 80), (V{"a", "bb"}));
+  EXPECT_EQ(ReadAll("a\nbb\n", 80), (V{"a", "bb"}));
+  EXPECT_EQ(ReadAll("a\rbb\r", 80), (V{"a", "bb"}));
+  EXPECT_EQ(ReadAll("a\r\n\r\nc", 80), (V{"a", "", "c"}));
+  EXPECT_EQ(ReadAll("a\n\n", 80), (V{"a", ""}));
+  EXPECT_EQ(ReadAll("", 80), V{});
+  EXPECT_EQ(ReadAll("abc\r\n\x1a" "d\r\n", 80), (V{"abc", "\x1a" "d"}));
+  EXPECT_EQ(ReadAll("abcdefgh\r\nxy\r\n", 3), (V{"abc", "xy"}));
+  // A CR LF split across two reads is one line end, and a line longer than
+  // a read is one line.
+  EXPECT_EQ(ReadAll(std::string(4095, 'a') + "\r\nd", 5000), (V{std::string(4095, 'a'), "d"}));
+  EXPECT_EQ(ReadAll(std::string(9000, 'b') + "\nc", 9000), (V{std::string(9000, 'b'), "c"}));
 }
 
 TEST(TextFileReader, MissingFileCanBeToleratedOrFatal) {
@@ -251,7 +257,7 @@ TEST(TextFileReader, MissingFileCanBeToleratedOrFatal) {
   EXPECT_EXIT(
       {
         TextFileReader f;
-        f.Open("absent.txt");
+        f.Open(ResolveName("absent.txt"), "absent.txt");
       },
       ::testing::ExitedWithCode(2),
       "^Runtime error 2 at open absent.txt\\.\nnodapex: absent.txt: No such file or directory\n$");
@@ -261,7 +267,7 @@ TEST(TextFileReader, MissingFileCanBeToleratedOrFatal) {
   EXPECT_EXIT(
       {
         TextFileReader f;
-        f.Open("sub/ADIR");
+        f.Open(ResolveName("sub/ADIR"), "sub/ADIR");
       },
       ::testing::ExitedWithCode(5),
       "^Runtime error 5 at open sub/ADIR\\.\nnodapex: Sub/adir: Is a directory\n$");
@@ -302,8 +308,8 @@ TEST(OutputFile, CloseAsNewNeverReplaces) {
   OutputFile f;
   f.Create("2.msg");
   f.Write("mine");
-  EXPECT_FALSE(f.CloseAsNew("2.msg"));  // taken, in another case
-  EXPECT_TRUE(f.CloseAsNew("3.msg"));
+  EXPECT_FALSE(f.CloseAsNew(NativePath("."), "2.msg", "2.msg"));  // taken, in another case
+  EXPECT_TRUE(f.CloseAsNew(NativePath("."), "3.msg", "3.msg"));
   EXPECT_EQ(ReadFile("2.MSG"), "other");
   EXPECT_EQ(ReadFile("3.msg"), "mine");
   EXPECT_EQ(ListDir("."), "2.MSG 3.msg");
@@ -328,8 +334,8 @@ TEST(OutputFile, CloseAsNewWithoutARefusingRenameOrHardLinks) {
     OutputFile f;
     f.Create("2.msg");
     f.Write("mine");
-    bool taken = f.CloseAsNew("2.msg");
-    bool placed = f.CloseAsNew("3.msg");
+    bool taken = f.CloseAsNew(NativePath("."), "2.msg", "2.msg");
+    bool placed = f.CloseAsNew(NativePath("."), "3.msg", "3.msg");
     ResetSystemCalls();
     EXPECT_FALSE(taken);
     EXPECT_TRUE(placed);
@@ -451,7 +457,7 @@ TEST(OutputFile, FullDiskLeavesOldFileAndNoPartialFile) {
         LimitFileSize(1000);
         OutputFile f;
         f.Create("Smith.App");
-        for (int i = 0; i < 100; ++i) f.WriteLine(std::string(200, 'x'));
+        for (int i = 0; i < 100; ++i) f.WriteLine(Text(std::string(200, 'x')));
         f.Close();
       },
       ::testing::ExitedWithCode(101),
@@ -475,13 +481,13 @@ TEST(OutputFile, EveryEndOfTheProgramRemovesUnfinishedFiles) {
 }
 
 TEST(DosErrors, FromErrno) {
-  EXPECT_EQ(DosErrorFromErrno(EMFILE, IoOp::Open, "x"), 4);
-  EXPECT_EQ(DosErrorFromErrno(EACCES, IoOp::Create, "x"), 5);
-  EXPECT_EQ(DosErrorFromErrno(EROFS, IoOp::Create, "x"), 150);
-  EXPECT_EQ(DosErrorFromErrno(ENOSPC, IoOp::Write, "x"), 101);
-  EXPECT_EQ(DosErrorFromErrno(EIO, IoOp::Read, "x"), 100);
-  EXPECT_EQ(DosErrorFromErrno(ENOENT, IoOp::Open, "/tmp/absent"), 2);
-  EXPECT_EQ(DosErrorFromErrno(ENOENT, IoOp::Open, "/absent-dir/absent"), 3);
+  EXPECT_EQ(DosErrorFromErrno(EMFILE, IoOp::Open, NativePath("x")), 4);
+  EXPECT_EQ(DosErrorFromErrno(EACCES, IoOp::Create, NativePath("x")), 5);
+  EXPECT_EQ(DosErrorFromErrno(EROFS, IoOp::Create, NativePath("x")), 150);
+  EXPECT_EQ(DosErrorFromErrno(ENOSPC, IoOp::Write, NativePath("x")), 101);
+  EXPECT_EQ(DosErrorFromErrno(EIO, IoOp::Read, NativePath("x")), 100);
+  EXPECT_EQ(DosErrorFromErrno(ENOENT, IoOp::Open, NativePath("/tmp/absent")), 2);
+  EXPECT_EQ(DosErrorFromErrno(ENOENT, IoOp::Open, NativePath("/absent-dir/absent")), 3);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
+#include "platform/dos.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
 #include "temp_dir.h"
 
 namespace nodapex {
@@ -25,7 +27,7 @@ TEST(RemovedCurrentDirectory, IsPathNotFound) {
   EXPECT_EXIT(
       {
         TextFileReader r;
-        r.Open("Temp.QA");
+        r.Open(ResolveName("Temp.QA"), "Temp.QA");
       },
       ::testing::ExitedWithCode(3),
       "^Runtime error 3 at open Temp.QA\\.\nnodapex: Temp.QA: No such file or directory\n$");

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
+#include "platform/output_file.h"
 #include "temp_dir.h"
 
 namespace nodapex {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/wildcard_match.h"
 #include "temp_dir.h"
 
 namespace nodapex {
@@ -39,8 +40,8 @@ TEST(Wildcards, ManyStarsAgainstALongNameAnswerAtOnce) {
       {"*?*?*?*?*?*?*?*?*?*?*?*?*b", false},
       {"*a*a*a*a*a*a.*", true},  // "NAME.*" matches a name without a dot
   };
-  for (const Case& c : cases) EXPECT_EQ(WildcardMatch(c.pattern, name), c.match) << c.pattern;
-  EXPECT_TRUE(WildcardMatch("*a*a*a*a*a*c", name + "c"));
+  for (const Case& c : cases) EXPECT_EQ(WildcardMatch(Text(c.pattern), Text(name)), c.match) << c.pattern;
+  EXPECT_TRUE(WildcardMatch("*a*a*a*a*a*c", Text(name + "c")));
 }
 
 TEST(Wildcards, ADirectorySearchWithManyStarsEnds) {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/output_file.h"
 #include "platform/system_calls.h"
 #include "literal_regex.h"
 #include "temp_dir.h"

@@ -35,7 +35,7 @@ std::vector<Grid> atKey;              // the screen at each key
 void EntryHook(std::uint8_t& target, std::uint8_t& redisplay) {
   entries.push_back(target);
   atEntry.push_back(TheScreen());
-  if (setB.count(target)) b = setB[target];
+  if (setB.count(target)) b = Text(setB[target]);
   if (redisplayFor.count(target)) redisplay = static_cast<std::uint8_t>(redisplayFor[target]);
   if (redirect.count(target)) target = static_cast<std::uint8_t>(redirect[target]);
 }

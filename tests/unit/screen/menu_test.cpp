@@ -92,6 +92,37 @@ TEST_F(MenuTest, KeysMoveTheHighlightAndEnterChooses) {
   }
 }
 
+// Where each key takes the highlight, from topics numbered from 0, in a menu
+// of one topic per row, a full grid and one whose last row is short.
+TEST(MoveInMenu, EachKeyFromEachKindOfPlace) {
+  struct Case {
+    int current, count, perRow;
+    KeyCode key;
+    int moved;
+  };
+  const Case cases[] = {
+      // One to a row: Left and Right stay, Up and Down go round the column.
+      {0, 3, 1, Key::Left, 0},   {0, 3, 1, Key::Right, 0}, {0, 3, 1, Key::Up, 2},
+      {2, 3, 1, Key::Down, 0},   {1, 3, 1, Key::Down, 2},  {2, 3, 1, Key::Space, 0},
+      // A B / C D / E F
+      {0, 6, 2, Key::Left, 1},   {1, 6, 2, Key::Right, 0}, {2, 6, 2, Key::Right, 3},
+      {0, 6, 2, Key::Up, 4},     {1, 6, 2, Key::Up, 5},    {5, 6, 2, Key::Down, 1},
+      {3, 6, 2, Key::Space, 4},  {5, 6, 2, Key::Space, 0}, {3, 6, 2, Key::Home, 0},
+      {2, 6, 2, Key::End, 5},
+      // A B C / D E: the short row goes round on its own, and a column
+      // without a topic in the last row is left out going round.
+      {3, 5, 3, Key::Left, 4},   {4, 5, 3, Key::Right, 3}, {2, 5, 3, Key::Up, 2},
+      {1, 5, 3, Key::Up, 4},     {4, 5, 3, Key::Down, 1},  {2, 5, 3, Key::Down, 2},
+      // Keys that are no move: the menu reads them as letters or ignores them.
+      {1, 6, 2, Key::Enter, -1}, {1, 6, 2, Key::Esc, -1},  {1, 6, 2, 'a', -1},
+      {1, 6, 2, Key::PgDn, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MoveInMenu(c.current, c.count, c.perRow, c.key), c.moved)
+        << "from " << c.current << " of " << c.count << ", " << c.perRow << " a row, key "
+        << c.key;
+}
+
 TEST_F(MenuTest, EscapeAndRightButtonEndWithoutChoice) {
   bool escaped = false;
   Run(QuitMenuLayout(), {Key::Esc}, escaped, 2);

@@ -101,7 +101,7 @@ TEST_F(PromptTest, PlacementTable) {
     Fresh();
     Text empty;
     term.Add(Key::Enter);
-    PromptString(c.column, 14, c.width, c.prompt, 1, empty);
+    PromptString(c.column, 14, c.width, Text(c.prompt), 1, empty);
     std::string label = c.prompt[0] == '^' || c.prompt[0] == '_' ? c.prompt.substr(1) : c.prompt;
     EXPECT_EQ(g.Row(13, c.boxLeft, c.boxLeft), "┌");
     EXPECT_EQ(g.Row(13, c.boxRight, c.boxRight), "┐");
@@ -207,7 +207,7 @@ TEST_F(PromptTest, EditingKeys) {
     for (const ScriptItem& k : c.keys) term.Add(k);
     term.Add(Key::Enter);
     Prompts().insertMode = c.insert;
-    Text text = c.start;
+    Text text(c.start);
     PromptString(1, 14, c.width, "", 1, text);
     EXPECT_EQ(text, Text(c.result));
     EXPECT_EQ(term.Bells(), c.bells);
@@ -268,7 +268,7 @@ TEST_F(PromptTest, LineKeysActAsTheirRunOfKeys) {
       Fresh();
       for (const ScriptItem& k : keys) term.Add(k);
       term.Add(Key::Enter);
-      Text text = c.start;
+      Text text(c.start);
       PromptString(1, 14, c.width, "", 1, text);
       EXPECT_TRUE(term.ScriptDone());
       return Seen{text, g.Row(14, 1, 2 + c.width), g.cursor.col, term.Bells()};
@@ -294,7 +294,7 @@ TEST_F(PromptTest, CursorShowsInTheField) {
     Fresh();
     HideCursor();
     term.Add(Key::Enter);
-    Text text = c.text;
+    Text text(c.text);
     PromptString(1, 14, c.width, "", 1, text);
     EXPECT_EQ(g.cursor.col, c.col);
     EXPECT_EQ(g.cursor.row, 14);

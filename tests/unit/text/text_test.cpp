@@ -1,6 +1,8 @@
 #include "text/text.h"
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,7 @@ namespace {
 TEST(Text, KeepsFirst255Characters) {
   Text t(std::string(300, 'x'));
   EXPECT_EQ(t.size(), 255u);
-  t = std::string(256, 'y');
+  t = Text(std::string(256, 'y'));
   EXPECT_EQ(t.size(), 255u);
   Text a(std::string(200, 'a'));
   EXPECT_EQ((a + a).size(), 255u);
@@ -235,6 +237,27 @@ TEST(Cp437, RecognisesUtf8Files) {
   EXPECT_FALSE(IsNonAsciiUtf8("cp437 \x81 byte"));
   EXPECT_FALSE(IsNonAsciiUtf8("cut \xC3"));
   EXPECT_FALSE(IsNonAsciiUtf8("overlong \xC0\xAF"));
+}
+
+// A file is UTF-8 when every part judged is and one part is not ASCII.
+TEST(Utf8Decision, EveryPartValidAndOneNotAscii) {
+  struct Case {
+    std::vector<std::string> parts;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{"plain", "ascii"}, false},
+      {{"plain", "Gr\xC3\xBC\xC3\x9F" "e"}, true},
+      {{"Gr\xC3\xBC\xC3\x9F" "e", "cp437 \x81 byte"}, false},
+      {{"cp437 \x81 byte", "Gr\xC3\xBC\xC3\x9F" "e"}, false},
+      {{"cut \xC3"}, false},
+  };
+  for (const Case& c : cases) {
+    Utf8Decision decision;
+    for (const std::string& part : c.parts) decision.Judge(part);
+    EXPECT_EQ(decision.Utf8(), c.utf8) << ::testing::PrintToString(c.parts);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "output/config_words.h"
+#include "output/peers/config_words.h"
 
 namespace nodapex {
 
@@ -31,14 +31,6 @@ std::vector<std::string> ConfigWords(std::string_view line, char comment) {
 }
 
 bool IsConfigBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool TakeLine(std::string_view& rest, std::string_view& line) {
-  if (rest.empty()) return false;
-  std::size_t end = rest.find_first_of("\r\n");
-  line = rest.substr(0, end);
-  rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  return true;
-}
 
 bool SameWord(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -5,11 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/paths.h"
+
 namespace nodapex {
 
 // The bytes of a whole configuration file named by a native path, or nothing
 // when it cannot be read.
-using ConfigFileReader = std::function<std::optional<std::string>(const std::string& path)>;
+using ConfigFileReader = std::function<std::optional<std::string>(const NativePath& path)>;
 // The value of an environment variable, or nothing when it is not set.
 using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;
 
@@ -30,7 +32,7 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const std::st
 // (backquotes) or lies in a branch that cannot be decided is passed over, and
 // so is a file that cannot be read. A file that is not text (it holds a NUL)
 // or whose blocks do not match gives nothing, and what it set is forgotten.
-std::optional<std::string> FidoconfigNetmailPath(const std::string& bytes, const std::string& path,
+std::optional<std::string> FidoconfigNetmailPath(const std::string& bytes, const NativePath& path,
                                                  const ConfigFileReader& read,
                                                  const EnvironmentLookup& environment);
 

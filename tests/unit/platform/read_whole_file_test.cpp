@@ -1,7 +1,7 @@
-// Reading a small file the program can do without: what is read, and what is
-// passed over without ending the program.
+// Reading a file whole within a limit: what is read, and, for a file the
+// program can do without, what is passed over without ending the program.
 
-#include "platform/read_small_file.h"
+#include "platform/input_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@ namespace {
 
 using testing::TempDir;
 
-TEST(ReadSmallFile, WholeSmallRegularFilesOnly) {
+TEST(ReadWholeFile, WholeSmallRegularFilesOnly) {
   TempDir dir;
   const std::size_t kLimit = 100000;  // more than one block of the reader
   dir.Write("at-limit", std::string(kLimit, 'a'));
@@ -41,7 +41,10 @@ TEST(ReadSmallFile, WholeSmallRegularFilesOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string bytes = "left from before";
-    EXPECT_EQ(ReadSmallFile(dir / c.name, kLimit, bytes), c.read);
+    const NativePath path(dir / c.name);
+    EXPECT_EQ(ReadWholeFile(path, c.name, kLimit, bytes, WholeFileFailure::PassedOver) ==
+                  WholeFile::Read,
+              c.read);
     EXPECT_EQ(bytes.size(), c.size);
   }
 }

@@ -1,12 +1,11 @@
-#include "output/fidoconfig_netmail_area.h"
+#include "output/peers/fidoconfig.h"
 
 #include <map>
 #include <set>
 #include <string_view>
 #include <vector>
 
-#include "output/config_words.h"
-#include "platform/paths.h"
+#include "output/peers/config_words.h"
 
 namespace nodapex {
 
@@ -84,8 +83,8 @@ class FidoconfigReader {
   FidoconfigReader(const ConfigFileReader& read, const EnvironmentLookup& environment)
       : read_(read), environment_(environment) {}
 
-  std::optional<std::string> Read(const std::string& bytes, const std::string& path) {
-    opened_.insert(path);
+  std::optional<std::string> Read(const std::string& bytes, const NativePath& path) {
+    opened_.insert(path.str());
     ReadFile(bytes, path, 0);
     return found_;
   }
@@ -93,7 +92,7 @@ class FidoconfigReader {
  private:
   // Reads one file, `depth` includes deep. False when it is malformed, and
   // then what it set is undone.
-  bool ReadFile(const std::string& bytes, const std::string& path, int depth) {
+  bool ReadFile(const std::string& bytes, const NativePath& path, int depth) {
     if (bytes.find('\0') != std::string::npos) return false;
     auto setBefore = set_;
     char commentBefore = comment_;
@@ -111,7 +110,7 @@ class FidoconfigReader {
   }
 
   // Acts on one line; false when it breaks the blocks' structure.
-  bool Statement(std::string_view line, std::vector<Block>& blocks, const std::string& path,
+  bool Statement(std::string_view line, std::vector<Block>& blocks, const NativePath& path,
                  int depth) {
     std::string_view keyword, rest;
     // commentChar is read before comments are: its character may be the
@@ -230,14 +229,17 @@ class FidoconfigReader {
       set_[name] = Expand(Unquote(Trim(rest.substr(eq + 1))));
   }
 
-  void Include(std::string_view rest, const std::string& path, int depth) {
+  void Include(std::string_view rest, const NativePath& path, int depth) {
     std::optional<std::string> expanded = Expand(rest);
     if (!expanded || depth >= kMaxIncludeDepth) return;
     std::vector<std::string> words = ConfigWords(*expanded);
     if (words.empty() || words.front().empty()) return;
-    std::string file = words.front();
-    if (file.front() != '/') file = path.substr(0, BaseNameStart(path)) + file;
-    if (!opened_.insert(file).second) return;
+    // One named relative to the including file lies in that file's directory.
+    std::string named = words.front();
+    const std::string& including = path.str();
+    if (named.front() != '/') named = including.substr(0, BaseNameStart(including)) + named;
+    const NativePath file(named);
+    if (!opened_.insert(file.str()).second) return;
     std::optional<std::string> bytes = read_(file);
     if (bytes) ReadFile(*bytes, file, depth + 1);
   }
@@ -267,7 +269,7 @@ class FidoconfigReader {
 
 }  // namespace
 
-std::optional<std::string> FidoconfigNetmailPath(const std::string& bytes, const std::string& path,
+std::optional<std::string> FidoconfigNetmailPath(const std::string& bytes, const NativePath& path,
                                                  const ConfigFileReader& read,
                                                  const EnvironmentLookup& environment) {
   FidoconfigReader reader(read, environment);

@@ -1,12 +1,12 @@
-#include "output/proposed_netmail_dir.h"
+#include "output/peers/proposed_netmail_dir.h"
 
 #include <optional>
 
-#include "output/crashmail_netmail_area.h"
+#include "output/peers/crashmail.h"
 #include "platform/dos.h"
+#include "platform/input_file.h"
 #include "platform/names.h"
 #include "platform/native_files.h"
-#include "platform/read_small_file.h"
 
 namespace nodapex {
 
@@ -23,10 +23,10 @@ const char* const kFidoconfigPlaces[] = {"/etc/ftn/config", "/etc/fido/config",
                                          "/usr/local/etc/fido/config"};
 
 // The file named by the environment variable `variable`, when it is set.
-std::optional<std::string> NamedFile(const TosserConfigAccess& access, const char* variable) {
+std::optional<NativePath> NamedFile(const TosserConfigAccess& access, const char* variable) {
   std::optional<std::string> named = access.environment(variable);
-  if (named && named->empty()) return std::nullopt;
-  return named;
+  if (!named || named->empty()) return std::nullopt;
+  return NativePath(*named);
 }
 
 // `dir` with one "/" at its end, as a program text; nothing when a text
@@ -42,10 +42,10 @@ std::optional<Text> AsProposal(std::string dir) {
 // The netmail area that `area` finds in the first of `files` that can be
 // read, as a proposal.
 using AreaFinder = std::function<std::optional<std::string>(const std::string& bytes,
-                                                            const std::string& path)>;
+                                                            const NativePath& path)>;
 std::optional<Text> ProposalFrom(const TosserConfigAccess& access,
-                                 const std::vector<std::string>& files, const AreaFinder& area) {
-  for (const std::string& file : files) {
+                                 const std::vector<NativePath>& files, const AreaFinder& area) {
+  for (const NativePath& file : files) {
     std::optional<std::string> bytes = access.read(file);
     if (!bytes) continue;
     std::optional<std::string> dir = area(*bytes, file);
@@ -57,27 +57,33 @@ std::optional<Text> ProposalFrom(const TosserConfigAccess& access,
 }  // namespace
 
 Text ProposedNetmailDir(const TosserConfigAccess& access) {
-  std::vector<std::string> husky(std::begin(kFidoconfigPlaces), std::end(kFidoconfigPlaces));
-  if (std::optional<std::string> named = NamedFile(access, "FIDOCONFIG")) husky = {*named};
-  auto fidoconfig = [&](const std::string& bytes, const std::string& path) {
+  std::vector<NativePath> husky;
+  for (const char* place : kFidoconfigPlaces) husky.emplace_back(place);
+  if (std::optional<NativePath> named = NamedFile(access, "FIDOCONFIG")) husky = {*named};
+  auto fidoconfig = [&](const std::string& bytes, const NativePath& path) {
     return FidoconfigNetmailPath(bytes, path, access.read, access.environment);
   };
   if (std::optional<Text> proposal = ProposalFrom(access, husky, fidoconfig)) return *proposal;
 
   // crashmail's own default is crashmail.prefs in the directory it runs in.
-  std::optional<std::string> named = NamedFile(access, "CMCONFIGFILE");
-  std::vector<std::string> crashmail =
-      named ? std::vector<std::string>{*named} : access.inCurrentDirectory("crashmail.prefs");
-  auto prefs = [](const std::string& bytes, const std::string&) { return CrashmailNetmailPath(bytes); };
+  std::optional<NativePath> named = NamedFile(access, "CMCONFIGFILE");
+  std::vector<NativePath> crashmail =
+      named ? std::vector<NativePath>{*named} : access.inCurrentDirectory("crashmail.prefs");
+  auto prefs = [](const std::string& bytes, const NativePath&) {
+    return CrashmailNetmailPath(bytes);
+  };
   if (std::optional<Text> proposal = ProposalFrom(access, crashmail, prefs)) return *proposal;
   return kDefaultNetmailDir;
 }
 
 Text ProposedNetmailDir() {
   TosserConfigAccess access;
-  access.read = [](const std::string& path) -> std::optional<std::string> {
+  access.read = [](const NativePath& path) -> std::optional<std::string> {
     std::string bytes;
-    if (!ReadSmallFile(path, kMostConfigBytes, bytes)) return std::nullopt;
+    // Nothing here may end the program.
+    if (ReadWholeFile(path, TextFromNative(path.str()), kMostConfigBytes, bytes,
+                      WholeFileFailure::PassedOver) != WholeFile::Read)
+      return std::nullopt;
     return bytes;
   };
   access.environment = [](const std::string& name) -> std::optional<std::string> {
@@ -88,9 +94,7 @@ Text ProposedNetmailDir() {
     return value;
   };
   access.inCurrentDirectory = [](const std::string& name) {
-    std::vector<std::string> found;
-    for (const NativePath& entry : EntriesNamed(NativePath(), name)) found.push_back(entry.str());
-    return found;
+    return EntriesNamed(NativePath(), name);
   };
   return ProposedNetmailDir(access);
 }

@@ -1,8 +1,8 @@
-#include "output/crashmail_netmail_area.h"
+#include "output/peers/crashmail.h"
 
 #include <string_view>
 
-#include "output/config_words.h"
+#include "output/peers/config_words.h"
 
 namespace nodapex {
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "output/fidoconfig_netmail_area.h"
+#include "output/peers/fidoconfig.h"
+#include "platform/paths.h"
 #include "text/text.h"
 
 namespace nodapex {
@@ -17,7 +18,7 @@ struct TosserConfigAccess {
   EnvironmentLookup environment;
   // The entries of the current directory named `name` in any case, the exact
   // spelling first.
-  std::function<std::vector<std::string>(const std::string& name)> inCurrentDirectory;
+  std::function<std::vector<NativePath>(const std::string& name)> inCurrentDirectory;
 };
 
 // The directory of the sysop's *.msg netmail area, with one "/" at its end:

@@ -1,116 +1,23 @@
-// Finding the sysop's *.msg netmail area in husky's and crashmail's
-// configuration files, over snippets of those files.
+// Finding the sysop's *.msg netmail area in husky's fidoconfig, over snippets
+// of its files.
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "output/config_words.h"
-#include "output/crashmail_netmail_area.h"
-#include "output/fidoconfig_netmail_area.h"
-#include "output/proposed_netmail_dir.h"
+#include "output/peers/fidoconfig.h"
+#include "output/peers/proposed_netmail_dir.h"
+#include "tosser_config_fixture.h"
 
 namespace nodapex {
 namespace {
 
-using Files = std::map<std::string, std::string>;
-using Variables = std::map<std::string, std::string>;
-
-// Files and environment variables the readers are given instead of the
-// system's; what was asked for is noted.
-struct FakeSystem {
-  Files files;
-  Variables environment;
-  std::vector<std::string> here;  // entries of the current directory
-  std::vector<std::string> reads;
-
-  TosserConfigAccess Access() {
-    TosserConfigAccess a;
-    a.read = [this](const std::string& path) -> std::optional<std::string> {
-      reads.push_back(path);
-      auto it = files.find(path);
-      if (it == files.end()) return std::nullopt;
-      return it->second;
-    };
-    a.environment = [this](const std::string& name) -> std::optional<std::string> {
-      auto it = environment.find(name);
-      if (it == environment.end()) return std::nullopt;
-      return it->second;
-    };
-    a.inCurrentDirectory = [this](const std::string& name) {
-      std::vector<std::string> found;
-      for (const std::string& entry : here)
-        if (SameWord(entry, name)) found.push_back(entry);
-      return found;
-    };
-    return a;
-  }
-};
-
-const char* const kNone = nullptr;
-
-std::string Shown(const std::optional<std::string>& s) { return s ? "\"" + *s + "\"" : "nothing"; }
-
-TEST(ConfigWords, BlanksTabsQuotesAndComments) {
-  struct Case {
-    const char* line;
-    char comment;
-    std::vector<std::string> words;
-  };
-  const Case cases[] = {
-      {"", '\0', {}},
-      {" \t ", '\0', {}},
-      {"NETMAIL \"NETMAIL\"\t2:200/108.7  MSG \"/var/spool/ftn/net mail\"", ';',
-       {"NETMAIL", "NETMAIL", "2:200/108.7", "MSG", "/var/spool/ftn/net mail"}},
-      {"a \"unclosed quote", '\0', {"a", "unclosed quote"}},
-      {"a \"\" b", '\0', {"a", "", "b"}},
-      {"a b ; c", ';', {"a", "b"}},
-      {"; all of it", ';', {}},
-      {"a\";\" b;c", ';', {"a\";\"", "b;c"}},  // only at a word's start
-      {"a \"; kept\" b", ';', {"a", "; kept", "b"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_EQ(ConfigWords(c.line, c.comment), c.words);
-  }
-}
-
-TEST(CrashmailNetmailArea, TheFirstMsgArea) {
-  struct Case {
-    const char* name;
-    std::string prefs;
-    const char* path;
-  };
-  const Case cases[] = {
-      {"as crashmail's example writes it",
-       "SYSOP \"Johan Billing\"\nNETMAIL \"NETMAIL\" 2:200/108.7 MSG \"/var/spool/ftn/netmail\"\n",
-       "/var/spool/ftn/netmail"},
-      {"keywords in any case, values unquoted", "netmail NetMail 2:1/1 msg /srv/fido/net",
-       "/srv/fido/net"},
-      {"a blank inside quotes", "NETMAIL \"N\" 2:1/1 MSG \"/srv/net mail\" ; the netmail",
-       "/srv/net mail"},
-      {"CR LF line ends", "SYSOP \"X\"\r\nNETMAIL \"N\" 2:1/1 MSG \"/srv/n\"\r\n", "/srv/n"},
-      {"a JAM area is passed over for the MSG one after it",
-       "NETMAIL \"A\" 2:1/1 JAM \"/srv/jam\"\nNETMAIL \"B\" 2:1/2 MSG \"/srv/msg\"\n", "/srv/msg"},
-      {"only JAM", "NETMAIL \"A\" 2:1/1 JAM \"/srv/jam\"\n", kNone},
-      {"a pass-through area has no base and path", "NETMAIL \"A\" 2:1/1\n", kNone},
-      {"an empty path", "NETMAIL \"A\" 2:1/1 MSG \"\"\n", kNone},
-      {"commented out", "; NETMAIL \"A\" 2:1/1 MSG \"/a\"\n;NETMAIL \"B\" 2:1/1 MSG \"/b\"\n", kNone},
-      {"an echomail area", "AREA \"BAD\" 2:1/1 MSG \"/srv/bad\"\n", kNone},
-      {"the keyword must lead", "ROUTE NETMAIL 2:1/1 MSG /x\n", kNone},
-      {"no text", std::string("NETMAIL \"N\" 2:1/1 MSG /x\n\0", 26), kNone},
-      {"empty", "", kNone},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::optional<std::string> want;
-    if (c.path) want = c.path;
-    EXPECT_EQ(Shown(CrashmailNetmailPath(c.prefs)), Shown(want));
-  }
-}
+using testing::FakeSystem;
+using testing::Files;
+using testing::kNone;
+using testing::Shown;
+using testing::Variables;
 
 struct FidoCase {
   const char* name;
@@ -128,7 +35,7 @@ void CheckFidoconfig(const FidoCase& c) {
   TosserConfigAccess a = sys.Access();
   std::optional<std::string> want;
   if (c.path) want = c.path;
-  EXPECT_EQ(Shown(FidoconfigNetmailPath(c.config, "/etc/ftn/config", a.read, a.environment)),
+  EXPECT_EQ(Shown(FidoconfigNetmailPath(c.config, NativePath("/etc/ftn/config"), a.read, a.environment)),
             Shown(want));
 }
 
@@ -269,72 +176,6 @@ TEST(FidoconfigNetmailArea, ConditionalBlocks) {
       {"and an if left open", "ifdef NOPE\nNetmailArea A /a\n", {}, {}, kNone},
   };
   for (const FidoCase& c : cases) CheckFidoconfig(c);
-}
-
-TEST(ProposedNetmailDir, WhichFileAndWhichTosser) {
-  const std::string husky = "NetmailArea NetMail /srv/husky/netmail\n";
-  const std::string crashmail = "NETMAIL \"NETMAIL\" 2:1/1 MSG \"/srv/crash/netmail/\"\n";
-  struct Case {
-    const char* name;
-    Files files;
-    Variables environment;
-    std::vector<std::string> here;
-    std::string proposal;
-  };
-  const Case cases[] = {
-      {"nothing configured", {}, {}, {}, "/var/spool/ftn/netmail/"},
-      {"husky's first place", {{"/etc/ftn/config", husky}}, {}, {}, "/srv/husky/netmail/"},
-      {"its last place", {{"/usr/local/etc/fido/config", husky}}, {}, {}, "/srv/husky/netmail/"},
-      {"the first place that can be read",
-       {{"/etc/fido/config", husky}, {"/usr/local/etc/fido/config", "NetmailArea N /other\n"}}, {},
-       {}, "/srv/husky/netmail/"},
-      {"FIDOCONFIG names the file", {{"/home/f/config", husky}, {"/etc/ftn/config", "NetmailArea N /x\n"}},
-       {{"FIDOCONFIG", "/home/f/config"}}, {}, "/srv/husky/netmail/"},
-      {"and no other is read then", {{"/etc/ftn/config", husky}}, {{"FIDOCONFIG", "/home/f/gone"}},
-       {}, "/var/spool/ftn/netmail/"},
-      {"an empty FIDOCONFIG names none", {{"/etc/ftn/config", husky}}, {{"FIDOCONFIG", ""}}, {},
-       "/srv/husky/netmail/"},
-      {"husky before crashmail", {{"/etc/ftn/config", husky}, {"crashmail.prefs", crashmail}}, {},
-       {"crashmail.prefs"}, "/srv/husky/netmail/"},
-      {"crashmail when husky has no msg netmail area",
-       {{"/etc/ftn/config", "NetmailArea N /srv/sq -b squish\n"}, {"crashmail.prefs", crashmail}},
-       {}, {"crashmail.prefs"}, "/srv/crash/netmail/"},
-      {"crashmail.prefs in any case", {{"CrashMail.Prefs", crashmail}}, {}, {"CrashMail.Prefs"},
-       "/srv/crash/netmail/"},
-      {"CMCONFIGFILE names crashmail's file",
-       {{"/home/c/prefs", crashmail}, {"crashmail.prefs", "NETMAIL N 2:1/1 MSG /x\n"}},
-       {{"CMCONFIGFILE", "/home/c/prefs"}}, {"crashmail.prefs"}, "/srv/crash/netmail/"},
-      {"one / at the end", {{"/etc/ftn/config", "NetmailArea N /srv/n///\n"}}, {}, {}, "/srv/n/"},
-      {"the root", {{"/etc/ftn/config", "NetmailArea N /\n"}}, {}, {}, "/"},
-      {"a relative path stays relative", {{"crashmail.prefs", "NETMAIL N 2:1/1 MSG netmail\n"}}, {},
-       {"crashmail.prefs"}, "netmail/"},
-      {"a path longer than a text holds goes to the next tosser",
-       {{"/etc/ftn/config", "NetmailArea N /" + std::string(260, 'n') + "\n"},
-        {"crashmail.prefs", crashmail}},
-       {}, {"crashmail.prefs"}, "/srv/crash/netmail/"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FakeSystem sys;
-    sys.files = c.files;
-    sys.environment = c.environment;
-    sys.here = c.here;
-    EXPECT_EQ(ProposedNetmailDir(sys.Access()), Text(c.proposal));
-  }
-}
-
-TEST(ProposedNetmailDir, AUtf8PathBecomesCodePage437) {
-  FakeSystem sys;
-  sys.files = {{"/etc/ftn/config", "NetmailArea N /srv/f\xC3\xBC" "do\n"}};  // "ü"
-  EXPECT_EQ(ProposedNetmailDir(sys.Access()), Text("/srv/f\x81" "do/"));
-}
-
-TEST(ProposedNetmailDir, ReadsOnlyWhatItNeeds) {
-  FakeSystem sys;
-  sys.files = {{"/etc/fido/config", "NetmailArea N /srv/n\n"}};
-  sys.environment = {{"CMCONFIGFILE", "/home/c/prefs"}};
-  ProposedNetmailDir(sys.Access());
-  EXPECT_EQ(sys.reads, (std::vector<std::string>{"/etc/ftn/config", "/etc/fido/config"}));
 }
 
 }  // namespace

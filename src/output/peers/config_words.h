@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/lines.h"  // TakeLine, by which the readers take a file's lines
+
 namespace nodapex {
 
 // The words of `line`, separated by blanks and tabs. A word that begins with
@@ -19,10 +21,5 @@ bool SameWord(std::string_view a, std::string_view b);
 
 // A blank or a tab: what separates the words of a statement.
 bool IsConfigBlank(char c);
-
-// Takes the first line of `rest` off into `line`, without its end: a CR or an
-// LF ends it (the LF of a CR LF then ends an empty line). False when `rest`
-// is empty.
-bool TakeLine(std::string_view& rest, std::string_view& line);
 
 }  // namespace nodapex

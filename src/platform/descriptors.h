@@ -1,0 +1,18 @@
+// Opening and closing the system's file descriptors, as every file of the
+// program does.
+#pragma once
+
+#include "platform/paths.h"
+
+namespace nodapex {
+
+// Opens `path` with the system's open flags and mode, going on when a signal
+// interrupts: the descriptor, or -1 with errno set.
+int OpenDescriptor(const NativePath& path, int flags, unsigned mode);
+
+// Closes a descriptor; a close that a signal interrupted counts as done (on
+// Linux the descriptor is gone, and closing it again could close another
+// file). 0, or -1 with errno set.
+int CloseDescriptor(int fd);
+
+}  // namespace nodapex

@@ -1,0 +1,85 @@
+// The netmail directory proposed from the tossers' configuration files.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "output/peers/proposed_netmail_dir.h"
+#include "tosser_config_fixture.h"
+
+namespace nodapex {
+namespace {
+
+using testing::FakeSystem;
+using testing::Files;
+using testing::Variables;
+
+TEST(ProposedNetmailDir, WhichFileAndWhichTosser) {
+  const std::string husky = "NetmailArea NetMail /srv/husky/netmail\n";
+  const std::string crashmail = "NETMAIL \"NETMAIL\" 2:1/1 MSG \"/srv/crash/netmail/\"\n";
+  struct Case {
+    const char* name;
+    Files files;
+    Variables environment;
+    std::vector<std::string> here;
+    std::string proposal;
+  };
+  const Case cases[] = {
+      {"nothing configured", {}, {}, {}, "/var/spool/ftn/netmail/"},
+      {"husky's first place", {{"/etc/ftn/config", husky}}, {}, {}, "/srv/husky/netmail/"},
+      {"its last place", {{"/usr/local/etc/fido/config", husky}}, {}, {}, "/srv/husky/netmail/"},
+      {"the first place that can be read",
+       {{"/etc/fido/config", husky}, {"/usr/local/etc/fido/config", "NetmailArea N /other\n"}}, {},
+       {}, "/srv/husky/netmail/"},
+      {"FIDOCONFIG names the file", {{"/home/f/config", husky}, {"/etc/ftn/config", "NetmailArea N /x\n"}},
+       {{"FIDOCONFIG", "/home/f/config"}}, {}, "/srv/husky/netmail/"},
+      {"and no other is read then", {{"/etc/ftn/config", husky}}, {{"FIDOCONFIG", "/home/f/gone"}},
+       {}, "/var/spool/ftn/netmail/"},
+      {"an empty FIDOCONFIG names none", {{"/etc/ftn/config", husky}}, {{"FIDOCONFIG", ""}}, {},
+       "/srv/husky/netmail/"},
+      {"husky before crashmail", {{"/etc/ftn/config", husky}, {"crashmail.prefs", crashmail}}, {},
+       {"crashmail.prefs"}, "/srv/husky/netmail/"},
+      {"crashmail when husky has no msg netmail area",
+       {{"/etc/ftn/config", "NetmailArea N /srv/sq -b squish\n"}, {"crashmail.prefs", crashmail}},
+       {}, {"crashmail.prefs"}, "/srv/crash/netmail/"},
+      {"crashmail.prefs in any case", {{"CrashMail.Prefs", crashmail}}, {}, {"CrashMail.Prefs"},
+       "/srv/crash/netmail/"},
+      {"CMCONFIGFILE names crashmail's file",
+       {{"/home/c/prefs", crashmail}, {"crashmail.prefs", "NETMAIL N 2:1/1 MSG /x\n"}},
+       {{"CMCONFIGFILE", "/home/c/prefs"}}, {"crashmail.prefs"}, "/srv/crash/netmail/"},
+      {"one / at the end", {{"/etc/ftn/config", "NetmailArea N /srv/n///\n"}}, {}, {}, "/srv/n/"},
+      {"the root", {{"/etc/ftn/config", "NetmailArea N /\n"}}, {}, {}, "/"},
+      {"a relative path stays relative", {{"crashmail.prefs", "NETMAIL N 2:1/1 MSG netmail\n"}}, {},
+       {"crashmail.prefs"}, "netmail/"},
+      {"a path longer than a text holds goes to the next tosser",
+       {{"/etc/ftn/config", "NetmailArea N /" + std::string(260, 'n') + "\n"},
+        {"crashmail.prefs", crashmail}},
+       {}, {"crashmail.prefs"}, "/srv/crash/netmail/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSystem sys;
+    sys.files = c.files;
+    sys.environment = c.environment;
+    sys.here = c.here;
+    EXPECT_EQ(ProposedNetmailDir(sys.Access()), Text(c.proposal));
+  }
+}
+
+TEST(ProposedNetmailDir, AUtf8PathBecomesCodePage437) {
+  FakeSystem sys;
+  sys.files = {{"/etc/ftn/config", "NetmailArea N /srv/f\xC3\xBC" "do\n"}};  // "ü"
+  EXPECT_EQ(ProposedNetmailDir(sys.Access()), Text("/srv/f\x81" "do/"));
+}
+
+TEST(ProposedNetmailDir, ReadsOnlyWhatItNeeds) {
+  FakeSystem sys;
+  sys.files = {{"/etc/fido/config", "NetmailArea N /srv/n\n"}};
+  sys.environment = {{"CMCONFIGFILE", "/home/c/prefs"}};
+  ProposedNetmailDir(sys.Access());
+  EXPECT_EQ(sys.reads, (std::vector<std::string>{"/etc/ftn/config", "/etc/fido/config"}));
+}
+
+}  // namespace
+}  // namespace nodapex
