@@ -132,7 +132,7 @@ TEST_F(NodelistTest, LocateTakesTheNewestNodelistOfTheDirectory) {
       WriteFile(row + "/" + name, testing::kSmallNodelist);
       Touch(row + "/" + name, 1700000000 + later);
     }
-    application.nodelistBase = row + "/NODELIST";
+    application.nodelistBase = Text(row + "/NODELIST");
     LocateNodelist();
     EXPECT_TRUE(application.entryFound);
     EXPECT_EQ(application.nodelistBase.str(), row + "/" + c.found) << row;
