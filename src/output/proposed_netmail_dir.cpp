@@ -3,10 +3,12 @@
 #include <optional>
 
 #include "output/crashmail_netmail_area.h"
+#include "output/peers/binkd.h"
 #include "platform/dos.h"
 #include "platform/names.h"
 #include "platform/native_files.h"
 #include "platform/read_small_file.h"
+#include "platform/spool_files.h"
 
 namespace nodapex {
 
@@ -70,10 +72,15 @@ Text ProposedNetmailDir(const TosserConfigAccess& access) {
       named ? std::vector<std::string>{*named} : access.inCurrentDirectory("crashmail.prefs");
   auto prefs = [](const std::string& bytes, const std::string&) { return CrashmailNetmailPath(bytes); };
   if (std::optional<Text> proposal = ProposalFrom(access, crashmail, prefs)) return *proposal;
+
+  // binkd sends what lies in its outbound, where no tosser packs netmail.
+  if (std::optional<BinkdOutbound> binkd = FindBinkdOutbound(access))
+    if (access.canCreateFilesIn && access.canCreateFilesIn(binkd->path))
+      if (std::optional<Text> proposal = AsProposal(binkd->path)) return *proposal;
   return kDefaultNetmailDir;
 }
 
-Text ProposedNetmailDir() {
+TosserConfigAccess SystemConfigAccess() {
   TosserConfigAccess access;
   access.read = [](const std::string& path) -> std::optional<std::string> {
     std::string bytes;
@@ -92,7 +99,15 @@ Text ProposedNetmailDir() {
     for (const NativePath& entry : EntriesNamed(NativePath(), name)) found.push_back(entry.str());
     return found;
   };
-  return ProposedNetmailDir(access);
+  access.identify = [](const std::string& path) -> std::optional<std::string> {
+    std::string identity = FileIdentity(NativePath(path));
+    if (identity.empty()) return std::nullopt;
+    return identity;
+  };
+  access.canCreateFilesIn = [](const std::string& dir) { return CanCreateFilesIn(NativePath(dir)); };
+  return access;
 }
+
+Text ProposedNetmailDir() { return ProposedNetmailDir(SystemConfigAccess()); }
 
 }  // namespace nodapex

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/closing_notes.h"
 #include "platform/dos.h"
 #include "platform/signals.h"
 #include "platform/system_calls.h"
@@ -83,6 +84,7 @@ void SetEndProgramHandler(void (*handler)(int code)) { endProgramHandler = handl
 void EndProgram(int code) {
   RemoveTemporaryFiles();
   if (endProgramHandler) endProgramHandler(code);
+  WriteClosingNotes(code == 0);
   std::fflush(stdout);
   std::exit(code);
 }

@@ -52,7 +52,8 @@ struct IoFailure {
 // full disk or a closed pipe: a failure is fatal, as any write.
 void WriteStandardOutput(std::string_view text);
 
-// Ends the program with `code` (tests replace the ending with one that throws).
+// Ends the program with `code`, after the closing notes (tests replace the
+// ending with one that throws, before the notes).
 [[noreturn]] void EndProgram(int code);
 void SetEndProgramHandler(void (*handler)(int code));
 
@@ -146,6 +147,10 @@ struct ReplaceOptions {
   bool keepOwner = false;
   // And its set-user-ID, set-group-ID and sticky bits.
   bool keepSpecialBits = false;
+  // A file that keeps no owner gets this one and group, as far as the
+  // system allows.
+  bool giveOwner = false;
+  unsigned owner = 0, group = 0;
 };
 
 // The one way the program writes a file: it appears only when complete. The

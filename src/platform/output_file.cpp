@@ -14,6 +14,7 @@
 #include "platform/dos.h"
 #include "platform/files.h"
 #include "platform/names.h"
+#include "platform/spool_files.h"
 #include "platform/system_calls.h"
 
 namespace nodapex {
@@ -73,6 +74,10 @@ bool CannotSync(int err) { return err == EINVAL || err == EROFS; }
 
 }  // namespace
 
+int RegisterTemporaryFile(const std::string& path) { return RegisterTemp(path); }
+
+void ReleaseTemporaryFile(int slot) { ReleaseTemp(slot); }
+
 void RemoveTemporaryFiles() {
   for (int i = 0; i < kTempSlots; ++i) {
     if (tempUsed[i]) {
@@ -118,6 +123,11 @@ void OutputFile::Create(const NativePath& path, const Text& name, const ReplaceO
   keepOwner_ = replacing && options.keepOwner;
   owner_ = st.st_uid;
   group_ = st.st_gid;
+  if (options.giveOwner && !keepOwner_) {
+    keepOwner_ = true;
+    owner_ = options.owner;
+    group_ = options.group;
+  }
 
   temp_ = (target_.Parent() / ("." + std::string(target_.Name()) + ".XXXXXX")).str();
   fd_ = MakeTemporary(temp_);

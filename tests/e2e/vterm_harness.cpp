@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -24,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include "output/peers/binkd.h"
 #include "text/cp437.h"
 
 extern char** environ;
@@ -125,6 +129,17 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
   for (std::string& s : argStrings) argv.push_back(s.data());
   argv.push_back(nullptr);
 
+  // The places of binkd's configuration that are there, each to be covered
+  // by an empty device (which the program cannot read as a file), unless
+  // the test's own directory stands for /etc/binkd.
+  std::vector<std::string> covered;
+  for (const std::string& place : BinkdConfigPlaces()) {
+    struct stat st;
+    bool inOwnDir = place.rfind("/etc/binkd/", 0) == 0 && !options.binkdConfigDir.empty();
+    if (!inOwnDir && stat(place.c_str(), &st) == 0) covered.push_back(place);
+  }
+  const std::string binkdDir = options.binkdConfigDir;
+
   struct winsize ws = {};
   ws.ws_row = static_cast<unsigned short>(rows_);
   ws.ws_col = static_cast<unsigned short>(cols_);
@@ -140,6 +155,15 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
     return;
   }
   if (pid_ == 0) {
+    if ((!covered.empty() || !binkdDir.empty()) && unshare(CLONE_NEWNS) == 0 &&
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) {
+      if (!binkdDir.empty() && mount(binkdDir.c_str(), "/etc/binkd", nullptr, MS_BIND, nullptr) != 0)
+        _exit(125);
+      for (const std::string& place : covered)
+        if (mount("/dev/null", place.c_str(), nullptr, MS_BIND, nullptr) != 0) _exit(125);
+    } else if (!binkdDir.empty()) {
+      _exit(125);
+    }
     if (chdir(dir_.c_str()) != 0) _exit(126);
     sigset_t mask;
     sigemptyset(&mask);
