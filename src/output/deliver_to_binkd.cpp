@@ -119,8 +119,7 @@ NativePath PlacePacket(const NativePath& zoneDir, const std::string& bytes,
 void AddToFlowFile(const NativePath& path, const std::vector<std::string>& lines,
                    const std::optional<FileOwner>& owner) {
   std::string bytes;
-  int err = ReadFileHere(path, kWholeFileLimit, bytes);
-  if (err != 0 && err != ENOENT) FatalIoError(IoOp::Open, Named(path), path, err);
+  ReadFileHere(path, Named(path), kWholeFileLimit, bytes);
   // A file that ends its lines with CR LF goes on so.
   const char* end = bytes.find("\r\n") != std::string::npos ? "\r\n" : "\n";
   if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += end;

@@ -72,36 +72,41 @@ bool MakeDirectory(const NativePath& dir, const Text& name, const std::optional<
   int fd = OpenHere(dir, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
   if (fd < 0) FatalIoError(IoOp::Create, name, dir, errno);
   int err = GiveTo(fd, owner);
-  CloseDescriptor(fd);
+  if (CloseDescriptor(fd) != 0 && err == 0) err = errno;
   if (err != 0) FatalIoError(IoOp::Create, name, dir, err);
   return true;
 }
 
-int ReadFileHere(const NativePath& path, std::size_t limit, std::string& bytes) {
+bool ReadFileHere(const NativePath& path, const Text& name, std::size_t limit, std::string& bytes) {
   bytes.clear();
   int fd = OpenHere(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
-  if (fd < 0) return errno;
+  if (fd < 0 && errno == ENOENT) return false;
+  if (fd < 0) FatalIoError(IoOp::Open, name, path, errno);
   struct stat st;
   int err = 0;
   if (sys::fstat(fd, &st) != 0)
     err = errno;
   else if (!S_ISREG(st.st_mode))
     err = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+  if (err != 0) {
+    CloseDescriptor(fd);
+    FatalIoError(IoOp::Open, name, path, err);
+  }
   char block[8192];
-  while (err == 0) {
+  while (true) {
     CheckForSignal();
     ssize_t n = sys::read(fd, block, sizeof block);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) err = errno;
-    if (n <= 0) break;
-    if (bytes.size() + static_cast<std::size_t>(n) > limit)
-      err = EFBIG;
-    else
-      bytes.append(block, static_cast<std::size_t>(n));
+    if (n == 0) break;
+    err = n < 0 ? errno : bytes.size() + static_cast<std::size_t>(n) > limit ? EFBIG : 0;
+    if (err != 0) {
+      CloseDescriptor(fd);
+      FatalIoError(IoOp::Read, name, path, err);
+    }
+    bytes.append(block, static_cast<std::size_t>(n));
   }
-  CloseDescriptor(fd);
-  if (err != 0) bytes.clear();
-  return err;
+  if (CloseDescriptor(fd) != 0) FatalIoError(IoOp::Close, name, path, errno);
+  return true;
 }
 
 int BusyFlag::Create(const NativePath& path, const std::optional<FileOwner>& owner) {
@@ -119,8 +124,7 @@ int BusyFlag::Create(const NativePath& path, const std::optional<FileOwner>& own
 
 void BusyFlag::Remove() {
   if (!held_) return;
-  sys::unlink(path_.c_str());
-  ReleaseTemporaryFile(slot_);
+  if (sys::unlink(path_.c_str()) == 0 || errno == ENOENT) ReleaseTemporaryFile(slot_);
   slot_ = -1;
   held_ = false;
 }

@@ -35,10 +35,10 @@ std::optional<FileOwner> OwnerOf(const NativePath& path);
 // Anything else there, or a failure, is fatal.
 bool MakeDirectory(const NativePath& dir, const Text& name, const std::optional<FileOwner>& owner);
 
-// Reads the whole of the regular file `path`, never through a link, but no
-// more than `limit` bytes: 0, or the errno of the failure (ENOENT when no
-// file is there, ELOOP for a link, EFBIG past the limit, kNotRegularFile).
-int ReadFileHere(const NativePath& path, std::size_t limit, std::string& bytes);
+// Reads the whole of the regular file `path`, named `name` in a report,
+// never through a link, into `bytes`: false when nothing is there. Anything
+// else there, a failure, or more than `limit` bytes, is fatal.
+bool ReadFileHere(const NativePath& path, const Text& name, std::size_t limit, std::string& bytes);
 
 // A busy flag: a file whose being there tells another program to leave
 // something alone. Every end of the program removes it, a signal's too.
@@ -52,7 +52,8 @@ class BusyFlag {
   // Creates the flag `path` if nothing is there, with `owner` as far as the
   // system allows: 0, or the errno (EEXIST when something is there).
   int Create(const NativePath& path, const std::optional<FileOwner>& owner);
-  // Removes the flag this made, if any.
+  // Removes the flag this made, if any; where that fails, every end of the
+  // program tries again.
   void Remove();
 
  private:

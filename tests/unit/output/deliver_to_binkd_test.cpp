@@ -276,6 +276,7 @@ TEST_F(DeliverToBinkdTest, ALinkIsNeverFollowedInTheOutbound) {
                 "^" + testing::Literally(c.report) + "$");
     EXPECT_EQ(ReadFile(elsewhere / "secret"), "secret\n");
     EXPECT_EQ(ListDir(elsewhere.path()), "secret");
+    EXPECT_FALSE(testing::Exists(base + "/01e20000.bsy"));  // the end removed it
     unlink(c.link.c_str());
   }
 }
