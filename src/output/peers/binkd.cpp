@@ -111,7 +111,7 @@ struct Domain {
 
 class BinkdReader {
  public:
-  BinkdReader(ConfigReading& reading) : reading_(reading) {}
+  explicit BinkdReader(ConfigReading& reading) : reading_(reading) {}
 
   std::optional<BinkdOutbound> Read(const std::string& bytes, const std::string& file) {
     if (!ReadFile(bytes) || reading_.Spent() || !haveAddress_) return std::nullopt;
