@@ -244,6 +244,7 @@ std::string WhyNot() {
   if (geteuid() != 0)
     return "the program sees the test's binkd configuration only in a mount namespace of its "
            "own, and the applicant's binkd runs as nobody: both need root";
+  if (!WhyNoPrivateMounts().empty()) return WhyNoPrivateMounts();
   struct stat st;
   if (stat("/etc/binkd", &st) != 0 || !S_ISDIR(st.st_mode))
     return "no /etc/binkd to stand in for (tools/deps.sh test installs binkd)";

@@ -36,6 +36,16 @@ namespace nodapex::e2e {
 
 namespace {
 
+// The places of binkd's configuration that this machine has.
+std::vector<std::string> MachineBinkdPlaces() {
+  std::vector<std::string> there;
+  for (const std::string& place : BinkdConfigPlaces()) {
+    struct stat st;
+    if (stat(place.c_str(), &st) == 0) there.push_back(place);
+  }
+  return there;
+}
+
 long long NowMs() {
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -133,11 +143,8 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
   // by an empty device (which the program cannot read as a file), unless
   // the test's own directory stands for /etc/binkd.
   std::vector<std::string> covered;
-  for (const std::string& place : BinkdConfigPlaces()) {
-    struct stat st;
-    bool inOwnDir = place.rfind("/etc/binkd/", 0) == 0 && !options.binkdConfigDir.empty();
-    if (!inOwnDir && stat(place.c_str(), &st) == 0) covered.push_back(place);
-  }
+  for (const std::string& place : MachineBinkdPlaces())
+    if (place.rfind("/etc/binkd/", 0) != 0 || options.binkdConfigDir.empty()) covered.push_back(place);
   const std::string binkdDir = options.binkdConfigDir;
 
   struct winsize ws = {};
@@ -203,6 +210,26 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
   if (pidFd_ >= 0) fcntl(pidFd_, F_SETFD, FD_CLOEXEC);
 #endif
 }
+
+const std::string& WhyNoPrivateMounts() {
+  static const std::string why = [] {
+    // Tried in a child, which leaves the test's own mounts as they are.
+    pid_t pid = fork();
+    if (pid == 0)
+      _exit(unshare(CLONE_NEWNS) == 0 &&
+                    mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+                ? 0
+                : 1);
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      return std::string();
+    return std::string("no mount namespace of the program's own here (it needs root, or the "
+                       "capability to mount)");
+  }();
+  return why;
+}
+
+bool MachineBinkdConfigShown() { return !MachineBinkdPlaces().empty() && !WhyNoPrivateMounts().empty(); }
 
 TerminalSession::~TerminalSession() {
   if (pid_ > 0 && !exited_) {

@@ -83,6 +83,14 @@ struct RunOptions {
 };
 
 // Keys as an xterm sends them, in the keypad and cursor modes the program set.
+// Why the program cannot be run with mounts of its own here (see
+// RunOptions::binkdConfigDir), or "" when it can.
+const std::string& WhyNoPrivateMounts();
+// True when the program sees the machine's own binkd configuration: one is
+// there and no mounts can cover it. What the program proposes then depends
+// on the machine.
+bool MachineBinkdConfigShown();
+
 enum class PcKey {
   Enter, Escape, Tab, ShiftTab, Backspace,
   Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,
