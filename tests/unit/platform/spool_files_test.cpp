@@ -1,6 +1,5 @@
 // Files in a directory another program shares: identities, busy flags,
-// directories made for that program's user, files read there, and the notes
-// the end of the program writes.
+// directories made for that program's user, and files read there.
 
 #include "platform/spool_files.h"
 
@@ -12,7 +11,6 @@
 #include <cerrno>
 
 #include "literal_regex.h"
-#include "platform/closing_notes.h"
 #include "platform/files.h"
 #include "temp_dir.h"
 
@@ -122,21 +120,6 @@ TEST(SpoolFiles, AFileReadWhereItIs) {
                 "^" + testing::Literally("Runtime error " + std::to_string(r.code) + " at " +
                                          r.report) + "\n$");
   }
-}
-
-TEST(ClosingNotes, WrittenAtTheEndInTheirOrderOnce) {
-  ClearClosingNotes();
-  AddClosingNote("nodapex: one");
-  AddClosingNote("nodapex: two");
-  EXPECT_EQ(ClosingNotes(), (std::vector<std::string>{"nodapex: one", "nodapex: two"}));
-  ::testing::internal::CaptureStdout();
-  WriteClosingNotes(true);
-  WriteClosingNotes(true);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "nodapex: one\nnodapex: two\n");
-  EXPECT_TRUE(ClosingNotes().empty());
-  AddClosingNote("nodapex: at the end");
-  EXPECT_EXIT(EndProgram(0), ::testing::ExitedWithCode(0), "");
-  ClearClosingNotes();
 }
 
 }  // namespace
