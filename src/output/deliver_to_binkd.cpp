@@ -51,19 +51,26 @@ void HoldBusyFlag(BusyFlag& flag, const NativePath& bsy, const NativePath& csy,
   }
 }
 
-// Copies the file at `from` to `to` (a name that must be free), given to
-// `owner`: true when placed, false when the name was taken meanwhile.
-bool CopyAsNew(const NativePath& from, const NativePath& to, const std::optional<FileOwner>& owner) {
-  InputFile in;
-  in.Open(from, Named(from));
+// A file written for binkd: one replaced keeps its owner, one that is new
+// gets `owner`.
+ReplaceOptions GivenTo(const std::optional<FileOwner>& owner) {
   ReplaceOptions options;
+  options.keepOwner = true;
   if (owner) {
     options.giveOwner = true;
     options.owner = owner->user;
     options.group = owner->group;
   }
+  return options;
+}
+
+// Copies the file at `from` to `to` (a name that must be free), given to
+// `owner`: true when placed, false when the name was taken meanwhile.
+bool CopyAsNew(const NativePath& from, const NativePath& to, const std::optional<FileOwner>& owner) {
+  InputFile in;
+  in.Open(from, Named(from));
   OutputFile out;
-  out.Create(to, Named(to), options);
+  out.Create(to, Named(to), GivenTo(owner));
   char block[8192];
   long n;
   while ((n = in.Read(block, sizeof block)) > 0) out.Write(std::string_view(block, n));
@@ -89,17 +96,6 @@ NativePath PlaceCopy(const NativePath& zoneDir, const NativePath& appFile,
   }
   NativePath last = dir / std::to_string(kMostCopyDirectories) / name;
   FatalIoError(IoOp::Create, Named(last), last, EEXIST);
-}
-
-ReplaceOptions GivenTo(const std::optional<FileOwner>& owner) {
-  ReplaceOptions options;
-  options.keepOwner = true;
-  if (owner) {
-    options.giveOwner = true;
-    options.owner = owner->user;
-    options.group = owner->group;
-  }
-  return options;
 }
 
 // Writes the packet under the first free name from the one of its time on.
