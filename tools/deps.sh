@@ -12,10 +12,10 @@ set -eu
 # A compiler, CMake and ncursesw: all the program needs.
 need_run="cmake g++ make libncurses-dev"
 # GoogleTest, libvterm through pkg-config for the end-to-end tests, groff for
-# the manual page's test, crashmail, real FidoNet software, for the
+# the manual page's test, crashmail and binkd, real FidoNet software, for the
 # interoperability tests, and tmux, the terminal most sysops run the program
 # in (debian/control's <!nocheck> build dependencies).
-need_test="pkg-config libgtest-dev libvterm-dev groff-base crashmail tmux"
+need_test="pkg-config libgtest-dev libvterm-dev groff-base crashmail binkd tmux"
 # The benchmarks' yardsticks, and a terminal emulator that reads the screens.
 need_bench="ripgrep time dialog whiptail strace python3-pyte"
 # clang with libFuzzer and the sanitizers' run-time.

@@ -34,7 +34,11 @@ static const char kUsage[] =
     "Elsewhere: the nodelist, read to update your entry, and a netmail message\n"
     "N.msg with the application attached, written to your netmail directory;\n"
     "the directory proposed is read from your tosser's configuration (husky's\n"
-    "fidoconfig or crashmail.prefs).\n"
+    "fidoconfig or crashmail.prefs), else from binkd's (/etc/binkd/binkd.cfg).\n"
+    "Into binkd's outbound the message goes as a packet, with a copy of the\n"
+    "application, in the NC's flow file, for binkd to send; binkd's stock\n"
+    "outbound serves only root or the user ftn, and binkd calls the NC only with\n"
+    "a node line for it (node 1:482/0@fidonet HOST) or a defnode.\n"
     "\n"
     "More in the manual page: man nodapex\n";
 

@@ -3,19 +3,19 @@
 #include <string>
 
 #include "output/build_message_header.h"
+#include "output/deliver_to_binkd.h"
 #include "output/derive_file_base.h"
 #include "output/message_date_text.h"
 #include "output/message_numbering.h"
+#include "output/message_text.h"
 #include "output/split_message_addresses.h"
 #include "platform/dos.h"
 #include "platform/output_file.h"
 #include "platform/paths.h"
 #include "record/build_nodelist_line.h"
-#include "record/copyright_notice.h"
 #include "record/message_header.h"
 #include "record/node_application.h"
 #include "record/settings_block.h"
-#include "record/version.h"
 #include "screen/screen.h"
 #include "text/cp437.h"
 
@@ -29,6 +29,9 @@ constexpr std::size_t kSubjectRoom = 71;
 constexpr int kBoxRoom = 68;
 // FTS-0001 attributes: Private, FileAttached, KillSent and Local.
 constexpr std::uint16_t kAttributes = 0x0191;
+// In a packet, without the two bits that only the sender's own system acts
+// on (KillSent, Local).
+constexpr std::uint16_t kPackedAttributes = 0x0011;
 
 // `lead` and the native `path`, the path's start given up for "..." when the
 // whole would not fit the box.
@@ -91,33 +94,23 @@ void RefuseNoFreeNumber(const NativePath& attach, const std::string& typedDir) {
 // typed with the file behind it.
 Text MessageName(int number) { return application.netmailDir + Text(MessageFileName(number)); }
 
-void WriteBody(OutputFile& out, const std::string& header) {
+// The message as binkd sends it: a packet in its outbound, the application
+// file beside it. The NC gets the file by its bare name; the applicant's
+// path means nothing there.
+void SendThroughBinkd(const BinkdOutbound& binkd, const NativePath& attach,
+                      const std::string& text) {
+  MessageHeader packed = messageHeader;
+  packed.subject = AppNameOf(attach);
+  packed.attribute = kPackedAttributes;
+  NativePath app = attach.empty() ? ResolveName(application.fileBase + ".App") : attach;
+  BinkdDelivery sent = DeliverToBinkd(binkd, packed, text, app);
   const NodeApplication& a = application;
-  out.Write(header);
-  out.WriteLine("");
-  out.WriteLine("\x01PID: Nodapex v" NODAPEX_VERSION);
-  out.WriteLine(a.isUpdate ? "RE: Node Number Change Request" : "RE: New Node Number Request");
-  out.WriteLine("");
-  out.WriteLine("Dear Network Coordinator :");
-  out.WriteLine("");
-  if (a.isUpdate) {
-    out.WriteLine("Attached to this message is a request for a change my Nodelist entry. Please");
-    out.WriteLine("contact me if there is anything else required of me to submit.");
-  } else {
-    out.WriteLine("Attached to this message is my request for a node number to your net. Please");
-    out.WriteLine("contact me if there is anything else required of me to submit. If you have a");
-    out.WriteLine("NET policy or HELP file for new nodes, please forward it to me. Thank you!");
-  }
-  out.WriteLine("");
-  out.WriteLine(a.nodelistLine);
-  out.WriteLine("");
-  out.WriteLine(" Regards ");
-  out.WriteLine("   " + a.sysopName);
-  out.WriteLine("");
-  out.WriteLine("");
-  out.WriteLine("--- " + settings.networkName + " " + kCopyrightNotice);
-  out.WriteLine("");
-  out.WriteLine("");
+  ShowClosingBox(FitInBox(" Message " + Text(sent.packetName) + " has been Created in ",
+                          sent.directory),
+                 " It was sent to Node Number " + a.sentTo + " Via Node Number " + a.sentVia,
+                 " Please Review " + AppNameOf(attach) +
+                     " to insure all the information is correct",
+                 " if it is not please delete the above message and rerun Nodapex");
 }
 
 // Fills the message header: from the applicant to the NC, the application
@@ -156,7 +149,14 @@ void WriteNetmailMessage() {
   const NativePath attach = AbsolutePath(a.fileBase + ".App");
   FillMessageHeader(m, attach);
   std::string header = BuildMessageHeader(messageHeader, kludgeText);
+  const std::string text = MessageText(a, settings);
 
+  // A *.msg in binkd's outbound would never leave the machine: binkd sends
+  // packets and the files its flow files list.
+  if (std::optional<BinkdOutbound> binkd = BinkdOutboundAt(a.netmailDir)) {
+    SendThroughBinkd(*binkd, attach, kludgeText.str() + text);
+    return;
+  }
   if (AttachPathFails(attach)) {
     RefuseAttachPath(attach);
     return;
@@ -177,7 +177,8 @@ void WriteNetmailMessage() {
   {
     OutputFile out;
     out.Create(dir / MessageFileName(number), MessageName(number));
-    WriteBody(out, header);
+    out.Write(header);
+    out.Write(text);
     // A message that appeared meanwhile (a tosser, a second run) is never
     // replaced: the next free number is taken.
     while (placed && !out.CloseAsNew(dir, MessageFileName(number), MessageName(number)))

@@ -82,6 +82,11 @@ void OutputFile::Create(const NativePath& path, const Text& name, const ReplaceO
   keepOwner_ = replacing && options.keepOwner;
   owner_ = st.st_uid;
   group_ = st.st_gid;
+  if (options.giveOwner && !keepOwner_) {
+    keepOwner_ = true;
+    owner_ = options.owner;
+    group_ = options.group;
+  }
 
   fd_ = MakeTemporary(target_.Parent() / ("." + std::string(target_.Name()) + ".XXXXXX"), temp_);
   if (fd_ < 0) {

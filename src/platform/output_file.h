@@ -20,6 +20,10 @@ struct ReplaceOptions {
   bool keepOwner = false;
   // And its set-user-ID, set-group-ID and sticky bits.
   bool keepSpecialBits = false;
+  // A file that keeps no owner gets this one and group, as far as the
+  // system allows.
+  bool giveOwner = false;
+  unsigned owner = 0, group = 0;
 };
 
 // The one way the program writes a file: it appears only when complete. The

@@ -13,6 +13,7 @@
 #include <new>
 #include <string_view>
 
+#include "platform/closing_notes.h"
 #include "platform/system_calls.h"
 #include "text/cp437.h"
 
@@ -106,6 +107,7 @@ void SetEndProgramHandler(void (*handler)(int code)) { endProgramHandler = handl
 void EndProgram(int code) {
   RemoveTemporaryFiles();
   if (endProgramHandler) endProgramHandler(code);
+  WriteClosingNotes(code == 0);
   std::fflush(stdout);
   std::exit(code);
 }

@@ -40,7 +40,8 @@ struct IoFailure {
 // restored. InstallSignalHandlers installs these too.
 void InstallFatalErrorHandlers();
 
-// Ends the program with `code` (tests replace the ending with one that throws).
+// Ends the program with `code`, after the closing notes (tests replace the
+// ending with one that throws, before the notes).
 [[noreturn]] void EndProgram(int code);
 void SetEndProgramHandler(void (*handler)(int code));
 

@@ -28,6 +28,7 @@
     (fromDir, from, toDir, to, flags), -1)                                                         \
   X(link, int, (const char* from, const char* to), (from, to), -1)                                 \
   X(unlink, int, (const char* path), (path), -1)                                                   \
+  X(mkdir, int, (const char* path, mode_t mode), (path, mode), -1)                                 \
   X(fchmod, int, (int fd, mode_t mode), (fd, mode), -1)                                            \
   X(fchown, int, (int fd, uid_t owner, gid_t group), (fd, owner, group), -1)                       \
   X(opendir, DIR*, (const char* path), (path), nullptr)                                            \

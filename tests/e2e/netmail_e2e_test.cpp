@@ -26,7 +26,10 @@ bool SendToTheNc(TerminalSession& s, const std::string& netmailDir) {
   if (!s.WaitForScreenText("Yep! Go ahead I suppose you know how.")) return false;
   s.SendKeys("y");
   if (!s.WaitForText(12, "Enter path to your netmail Directory")) return false;
-  if (!s.WaitForText(13, "/var/spool/ftn/netmail/")) return false;
+  // Nothing configured: the program's own proposal, unless the machine's
+  // binkd configuration cannot be hidden from it.
+  if (!s.WaitForText(13, MachineBinkdConfigShown() ? "/var/spool/ftn/" : "/var/spool/ftn/netmail/"))
+    return false;
   for (int i = 0; i < 30; ++i) s.SendKey(PcKey::Backspace);
   s.SendKeys(netmailDir + "\r");
   if (!s.WaitForText(12, "Enter Your Network Coordinators's (NC) Node Number")) return false;

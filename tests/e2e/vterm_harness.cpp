@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -24,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include "output/peers/binkd.h"
 #include "text/cp437.h"
 
 extern char** environ;
@@ -31,6 +35,16 @@ extern char** environ;
 namespace nodapex::e2e {
 
 namespace {
+
+// The places of binkd's configuration that this machine has.
+std::vector<std::string> MachineBinkdPlaces() {
+  std::vector<std::string> there;
+  for (const std::string& place : BinkdConfigPlaces()) {
+    struct stat st;
+    if (stat(place.c_str(), &st) == 0) there.push_back(place);
+  }
+  return there;
+}
 
 long long NowMs() {
   struct timespec ts;
@@ -125,6 +139,14 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
   for (std::string& s : argStrings) argv.push_back(s.data());
   argv.push_back(nullptr);
 
+  // The places of binkd's configuration that are there, each to be covered
+  // by an empty device (which the program cannot read as a file), unless
+  // the test's own directory stands for /etc/binkd.
+  std::vector<std::string> covered;
+  for (const std::string& place : MachineBinkdPlaces())
+    if (place.rfind("/etc/binkd/", 0) != 0 || options.binkdConfigDir.empty()) covered.push_back(place);
+  const std::string binkdDir = options.binkdConfigDir;
+
   struct winsize ws = {};
   ws.ws_row = static_cast<unsigned short>(rows_);
   ws.ws_col = static_cast<unsigned short>(cols_);
@@ -140,6 +162,15 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
     return;
   }
   if (pid_ == 0) {
+    if ((!covered.empty() || !binkdDir.empty()) && unshare(CLONE_NEWNS) == 0 &&
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) {
+      if (!binkdDir.empty() && mount(binkdDir.c_str(), "/etc/binkd", nullptr, MS_BIND, nullptr) != 0)
+        _exit(125);
+      for (const std::string& place : covered)
+        if (mount("/dev/null", place.c_str(), nullptr, MS_BIND, nullptr) != 0) _exit(125);
+    } else if (!binkdDir.empty()) {
+      _exit(125);
+    }
     if (chdir(dir_.c_str()) != 0) _exit(126);
     sigset_t mask;
     sigemptyset(&mask);
@@ -179,6 +210,26 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
   if (pidFd_ >= 0) fcntl(pidFd_, F_SETFD, FD_CLOEXEC);
 #endif
 }
+
+const std::string& WhyNoPrivateMounts() {
+  static const std::string why = [] {
+    // Tried in a child, which leaves the test's own mounts as they are.
+    pid_t pid = fork();
+    if (pid == 0)
+      _exit(unshare(CLONE_NEWNS) == 0 &&
+                    mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+                ? 0
+                : 1);
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      return std::string();
+    return std::string("no mount namespace of the program's own here (it needs root, or the "
+                       "capability to mount)");
+  }();
+  return why;
+}
+
+bool MachineBinkdConfigShown() { return !MachineBinkdPlaces().empty() && !WhyNoPrivateMounts().empty(); }
 
 TerminalSession::~TerminalSession() {
   if (pid_ > 0 && !exited_) {

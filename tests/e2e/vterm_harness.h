@@ -68,6 +68,11 @@ struct RunOptions {
   std::size_t memoryLimit = 0;
   // The largest file the program may write, in bytes (ulimit -f); 0 for no limit.
   std::size_t fileSizeLimit = 0;
+  // A directory that the program sees as /etc/binkd, binkd's configuration
+  // in it. The machine's own binkd configuration is never seen: where the
+  // system lets a test have mounts of its own (as root), the program runs
+  // with every place of it covered (see BinkdE2e for what needs this).
+  std::string binkdConfigDir;
 
   // Runs the program as that terminal type, in its locale.
   static RunOptions On(const TerminalType& type) {
@@ -78,6 +83,14 @@ struct RunOptions {
 };
 
 // Keys as an xterm sends them, in the keypad and cursor modes the program set.
+// Why the program cannot be run with mounts of its own here (see
+// RunOptions::binkdConfigDir), or "" when it can.
+const std::string& WhyNoPrivateMounts();
+// True when the program sees the machine's own binkd configuration: one is
+// there and no mounts can cover it. What the program proposes then depends
+// on the machine.
+bool MachineBinkdConfigShown();
+
 enum class PcKey {
   Enter, Escape, Tab, ShiftTab, Backspace,
   Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,

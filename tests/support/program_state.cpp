@@ -1,5 +1,7 @@
 #include "program_state.h"
 
+#include "output/peers/binkd.h"
+#include "platform/closing_notes.h"
 #include "platform/system_programs.h"
 #include "record/message_header.h"
 #include "record/node_application.h"
@@ -23,6 +25,9 @@ void ResetProgramState() {
   ResetForms();
   SetDateTimeSource(TestDateTime);
   ResetSystemProgramDirectories();
+  // The machine's own binkd configuration never reaches a test.
+  SetBinkdConfigPlaces({});
+  ClearClosingNotes();
 }
 
 }  // namespace nodapex::testing

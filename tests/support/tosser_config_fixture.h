@@ -2,6 +2,7 @@
 // configurations are given instead of the system's.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@ struct FakeSystem {
   Files files;
   Variables environment;
   std::vector<std::string> here;  // entries of the current directory
+  std::vector<std::string> writable;  // directories this user can create files in
   std::vector<std::string> reads;
 
   TosserConfigAccess Access() {
@@ -41,6 +43,9 @@ struct FakeSystem {
       for (const std::string& entry : here)
         if (SameWord(entry, name)) found.emplace_back(entry);
       return found;
+    };
+    a.canCreateFilesIn = [this](const NativePath& dir) {
+      return std::find(writable.begin(), writable.end(), dir.str()) != writable.end();
     };
     return a;
   }

@@ -2,11 +2,13 @@
 
 #include <optional>
 
+#include "output/peers/binkd.h"
 #include "output/peers/crashmail.h"
 #include "platform/dos.h"
 #include "platform/input_file.h"
 #include "platform/names.h"
 #include "platform/native_files.h"
+#include "platform/spool_files.h"
 
 namespace nodapex {
 
@@ -73,10 +75,15 @@ Text ProposedNetmailDir(const TosserConfigAccess& access) {
     return CrashmailNetmailPath(bytes);
   };
   if (std::optional<Text> proposal = ProposalFrom(access, crashmail, prefs)) return *proposal;
+
+  // binkd sends what lies in its outbound, where no tosser packs netmail.
+  if (std::optional<BinkdOutbound> binkd = FindBinkdOutbound(access))
+    if (access.canCreateFilesIn && access.canCreateFilesIn(NativePath(binkd->path)))
+      if (std::optional<Text> proposal = AsProposal(binkd->path)) return *proposal;
   return kDefaultNetmailDir;
 }
 
-Text ProposedNetmailDir() {
+TosserConfigAccess SystemConfigAccess() {
   TosserConfigAccess access;
   access.read = [](const NativePath& path) -> std::optional<std::string> {
     std::string bytes;
@@ -96,7 +103,15 @@ Text ProposedNetmailDir() {
   access.inCurrentDirectory = [](const std::string& name) {
     return EntriesNamed(NativePath(), name);
   };
-  return ProposedNetmailDir(access);
+  access.identify = [](const NativePath& path) -> std::optional<std::string> {
+    std::string identity = FileIdentity(path);
+    if (identity.empty()) return std::nullopt;
+    return identity;
+  };
+  access.canCreateFilesIn = [](const NativePath& dir) { return CanCreateFilesIn(dir); };
+  return access;
 }
+
+Text ProposedNetmailDir() { return ProposedNetmailDir(SystemConfigAccess()); }
 
 }  // namespace nodapex

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "output/peers/config_reading.h"
 #include "output/peers/fidoconfig.h"
 #include "platform/paths.h"
 #include "text/text.h"
@@ -19,16 +20,25 @@ struct TosserConfigAccess {
   // The entries of the current directory named `name` in any case, the exact
   // spelling first.
   std::function<std::vector<NativePath>(const std::string& name)> inCurrentDirectory;
+  // What tells the files apart, so that each is read once however it is
+  // named; without it, a file is known by its path.
+  ConfigFileIdentity identify;
+  // True when `dir` is a directory this user can create files in.
+  std::function<bool(const NativePath& dir)> canCreateFilesIn;
 };
 
 // The directory of the sysop's *.msg netmail area, with one "/" at its end:
 // husky's, from the fidoconfig named by FIDOCONFIG or else the first of
 // /etc/ftn/config, /etc/fido/config and /usr/local/etc/fido/config that can
 // be read; else crashmail's, from the file named by CMCONFIGFILE or else
-// crashmail.prefs (in any case) in the current directory; else
+// crashmail.prefs (in any case) in the current directory; else binkd's
+// outbound, when it exists and this user can create files in it; else
 // /var/spool/ftn/netmail/. A path that a program text cannot hold as it
 // stands is passed over.
 Text ProposedNetmailDir(const TosserConfigAccess& access);
+
+// The files and the environment of this system.
+TosserConfigAccess SystemConfigAccess();
 
 // The same, from the files and the environment of this system.
 Text ProposedNetmailDir();

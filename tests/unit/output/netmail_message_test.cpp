@@ -10,6 +10,9 @@
 #include <cerrno>
 
 #include "app_fixture.h"
+#include "output/build_packet.h"
+#include "output/peers/binkd.h"
+#include "platform/closing_notes.h"
 #include "platform/system_calls.h"
 #include "record/message_header.h"
 #include "temp_dir.h"
@@ -336,6 +339,49 @@ TEST_F(NetmailMessageTest, AFailedCreateIsFatalAndLeavesNoMessage) {
     EXPECT_EQ(ListDir("."), "Smith.App mail netmail");
     EXPECT_EQ(ListDir("mail"), "");
   }
+}
+
+// binkd's configured outbound, however the dialog named it, receives the
+// message as a packet for binkd to send; a directory that only looks like an
+// outbound gets the N.msg as any netmail directory.
+TEST_F(NetmailMessageTest, BinkdsOutboundGetsThePacketAndNoMessageFile) {
+  const std::string outb = dir / "outb";
+  mkdir(outb.c_str(), 0755);
+  mkdir("lookalike", 0755);
+  ASSERT_EQ(symlink(outb.c_str(), "linked"), 0);
+  WriteFile("binkd.cfg", "domain fidonet " + outb + " 1\naddress 1:482/999\nnode 1:482/0 nc\n");
+  const std::string text = ReadFile(TEST_DATA_DIR "/new_netmail.txt");
+  for (const char* typed : std::initializer_list<const char*>{"OUTB/", "linked/", nullptr}) {
+    SCOPED_TRACE(typed ? typed : "the path itself");
+    Fresh();
+    SetBinkdConfigPlaces({dir / "binkd.cfg"});
+    application.netmailDir = typed ? Text(typed) : Text(outb + "/");
+    WriteNetmailMessage();
+    EXPECT_EQ(ListDir(outb), "01e20000.flo 69a947b7.pkt nodapex");
+    // The directory, shortened at its start to fit the box.
+    const std::string row11 = term.Shown().Row(11, 7, 74);
+    EXPECT_EQ(row11.substr(0, 45), " Message 69a947b7.pkt has been Created in ...");
+    EXPECT_EQ(row11.substr(row11.size() - 6), "/outb/");
+    EXPECT_EQ(At7(term.Shown(), 12, " It was sent to Node Number 1:482/0 Via Node Number 1:482/999"),
+              " It was sent to Node Number 1:482/0 Via Node Number 1:482/999");
+    const std::string p = ReadFile(outb + "/69a947b7.pkt");
+    const std::size_t message = kPacketHeaderSize;
+    ASSERT_GT(p.size(), message + 34);
+    EXPECT_EQ(Word(p, message + 10), 0x0011);  // Private, FileAttached
+    EXPECT_EQ(p.substr(message + 14, 20), std::string("05 Mar 26  09:07:03") + '\0');
+    EXPECT_EQ(p.substr(message + 34, 41),
+              std::string("NetWork Coordinator") + '\0' + "John Smith" + '\0' + "Smith.App" + '\0');
+    EXPECT_EQ(p.substr(message + 75), text + std::string(3, '\0'));
+    EXPECT_EQ(ClosingNotes(), std::vector<std::string>{"nodapex: the message for 1:482/0 is in "
+                                                       "binkd's outbound " + outb + "/"});
+    for (const char* made : {"01e20000.flo", "69a947b7.pkt", "nodapex/Smith.App"})
+      unlink((outb + "/" + made).c_str());
+  }
+  Fresh();
+  SetBinkdConfigPlaces({dir / "binkd.cfg"});
+  application.netmailDir = "lookalike/";
+  WriteNetmailMessage();
+  EXPECT_EQ(ListDir("lookalike"), "2.msg");
 }
 
 }  // namespace

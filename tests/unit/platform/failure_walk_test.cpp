@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -33,6 +34,7 @@
 #include "config/write_settings.h"
 #include "entry/run_questionnaire.h"
 #include "output/write_application_file.h"
+#include "output/peers/binkd.h"
 #include "output/write_netmail_message.h"
 #include "platform/program_end.h"
 #include "platform/system_calls.h"
@@ -94,6 +96,10 @@ struct Writer {
   std::string plainReport = "";
   // Calls whose failure lets the run go on without writing anything.
   std::set<SystemCall> writesNothingWithout = {};
+  // The calls made before the first of this kind read a file the program can
+  // do without (another program's configuration): failed, the run goes on,
+  // writing what it writes with that file or as if it were not there.
+  std::optional<SystemCall> optionalReadsUntil = std::nullopt;
   // What the file system of the run lacks; these calls are not walked.
   std::vector<Missing> missing = {};
 };
@@ -211,6 +217,60 @@ Writer MessageWithoutHardLinks() {
   w.missing = {{SystemCall::renameat2, ENOSYS}, {SystemCall::link, EPERM}};
   return w;
 }
+
+// The NC's flow file in binkd's outbound, and each file it lists: binkd
+// sees the flow file as it was, or with the packet and the copy, both whole.
+std::string OutboundState() {
+  std::string flow = ReadOrNone("outb/01e20000.flo");
+  std::string s = "flow " + flow;
+  std::size_t from = 0;
+  while (flow != kNone && from < flow.size()) {
+    std::size_t end = flow.find('\n', from);
+    std::string line = flow.substr(from + 1, end - from - 1);
+    s += "\n" + line + " " + ReadOrNone(line);
+    from = end == std::string::npos ? flow.size() : end + 1;
+  }
+  char cwd[PATH_MAX];
+  std::string here = getcwd(cwd, sizeof cwd) ? cwd : "?";
+  for (std::size_t at = s.find(here); at != std::string::npos; at = s.find(here, at))
+    s.replace(at, here.size(), "<here>");
+  return s;
+}
+
+const Writer kBinkdOutbound = {
+    .name = "the packet in binkd's outbound",
+    .prepare =
+        [] {
+          WriteFile("Smith.App", "the application");
+          mkdir("outb", 0755);
+          WriteFile("outb/01e20000.flo", "^/srv/ftn/files/Other.txt\n");
+          WriteFile("binkd.cfg", "domain fidonet " + testing::WorkingDirectory() +
+                                     "/outb 1\naddress 1:482/999\nnode 1:482/0 nc\n");
+        },
+    .run =
+        [] {
+          static ScriptedTerminal term;
+          term = ScriptedTerminal();
+          SetTerminal(&term);
+          SetBinkdConfigPlaces({testing::WorkingDirectory() + "/binkd.cfg"});
+          NodeApplication& a = application;
+          testing::ApplicantOfDallas();
+          a.netmailDir = "outb/";
+          a.sentTo = "1:482/0";
+          a.ncAddress = "1 482 0";
+          a.sentVia = "1:482/999";
+          a.nodeNumber = "1 482 999";
+          WriteNetmailMessage();
+        },
+    .state = OutboundState,
+    .dirs = {".", "outb", "outb/nodapex"},
+    // An outbound whose real path cannot be told is none of binkd's: the
+    // message is stored as N.msg.
+    .writesNothingWithout = {SystemCall::realpath},
+    // binkd's configuration is read before the outbound's real path is
+    // looked for; one that cannot be read is passed over in the same way.
+    .optionalReadsUntil = SystemCall::realpath,
+};
 
 const Writer kExecutable = {
     .name = "the patched executable",
@@ -435,6 +495,10 @@ void Walk(const Writer& w) {
   ASSERT_NE(clean.state, before);
   std::set<std::string> whole = {w.whole(clean.state)};
   if (w.otherPrepare) whole.insert(w.whole(RunWriter(w, nullptr, false, true).state));
+  std::size_t optionalEnd = 0;
+  while (w.optionalReadsUntil && optionalEnd < clean.calls.size() &&
+         clean.calls[optionalEnd].first != *w.optionalReadsUntil)
+    ++optionalEnd;
   // The new file is in place once the last rename or link of the run is made.
   std::size_t placed = 0;
   for (std::size_t i = 0; i < clean.calls.size(); ++i) {
@@ -459,6 +523,11 @@ void Walk(const Writer& w) {
           r.report == "terminal restored\n" + w.plainReport) {
         EXPECT_EQ(r.status, std::stoi(w.plainReport.substr(14)));
         EXPECT_EQ(r.state, before);
+        continue;
+      }
+      if (r.status == 0 && i < optionalEnd) {
+        EXPECT_EQ(r.report, "");
+        EXPECT_TRUE(r.state == clean.state || r.state == before) << Shown(r.state);
         continue;
       }
       if (r.status == 0) {
@@ -487,6 +556,7 @@ TEST(FailureWalk, TheApplicationFile) { Walk(kApplicationFile); }
 TEST(FailureWalk, TheAnswersFile) { Walk(kAnswersFile); }
 TEST(FailureWalk, TheMessage) { Walk(kMessage); }
 TEST(FailureWalk, ThePatchedExecutable) { Walk(kExecutable); }
+TEST(FailureWalk, ThePacketInBinkdsOutbound) { Walk(kBinkdOutbound); }
 TEST(FailureWalk, TheMessageWithoutARefusingRename) { Walk(MessageWithoutARefusingRename()); }
 TEST(FailureWalk, TheMessageWithoutHardLinks) { Walk(MessageWithoutHardLinks()); }
 

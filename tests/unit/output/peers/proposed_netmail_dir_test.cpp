@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "output/peers/binkd.h"
 #include "output/peers/proposed_netmail_dir.h"
 #include "tosser_config_fixture.h"
 
@@ -79,6 +80,44 @@ TEST(ProposedNetmailDir, ReadsOnlyWhatItNeeds) {
   sys.environment = {{"CMCONFIGFILE", "/home/c/prefs"}};
   ProposedNetmailDir(sys.Access());
   EXPECT_EQ(sys.reads, (std::vector<std::string>{"/etc/ftn/config", "/etc/fido/config"}));
+}
+
+// With no tosser's netmail area, binkd's outbound: binkd sends what lies
+// there. Only one that this user can create files in is of use.
+TEST(ProposedNetmailDir, BinkdsOutboundWhereNoTosserIsConfigured) {
+  ResetBinkdConfigPlaces();
+  const std::string binkd = "domain fidonet /var/spool/ftn/outb/ 2\naddress 2:5047/999\n";
+  struct Case {
+    const char* name;
+    Files files;
+    std::vector<std::string> writable;
+    std::string proposal;
+  };
+  const Case cases[] = {
+      {"binkd's outbound", {{"/etc/binkd/binkd.cfg", binkd}}, {"/var/spool/ftn/outb"},
+       "/var/spool/ftn/outb/"},
+      {"from another of binkd's places", {{"/usr/local/etc/binkd.conf", binkd}},
+       {"/var/spool/ftn/outb"}, "/var/spool/ftn/outb/"},
+      {"an outbound this user cannot write into", {{"/etc/binkd/binkd.cfg", binkd}}, {},
+       "/var/spool/ftn/netmail/"},
+      {"a configuration binkd would refuse",
+       {{"/etc/binkd/binkd.cfg", "domain fidonet /var/spool/ftn/outb 2\n"}},
+       {"/var/spool/ftn/outb"}, "/var/spool/ftn/netmail/"},
+      {"husky's netmail area first",
+       {{"/etc/binkd/binkd.cfg", binkd}, {"/etc/ftn/config", "NetmailArea N /srv/husky\n"}},
+       {"/var/spool/ftn/outb"}, "/srv/husky/"},
+      {"crashmail's too",
+       {{"/etc/binkd/binkd.cfg", binkd}, {"crashmail.prefs", "NETMAIL N 2:1/1 MSG /srv/cm\n"}},
+       {"/var/spool/ftn/outb"}, "/srv/cm/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSystem sys;
+    sys.files = c.files;
+    sys.writable = c.writable;
+    if (c.files.count("crashmail.prefs")) sys.here = {"crashmail.prefs"};
+    EXPECT_EQ(ProposedNetmailDir(sys.Access()), Text(c.proposal));
+  }
 }
 
 }  // namespace
