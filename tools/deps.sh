@@ -13,9 +13,11 @@ set -eu
 need_run="cmake g++ make libncurses-dev"
 # GoogleTest, libvterm through pkg-config for the end-to-end tests, groff for
 # the manual page's test, crashmail and binkd, real FidoNet software, for the
-# interoperability tests, and tmux, the terminal most sysops run the program
-# in (debian/control's <!nocheck> build dependencies).
-need_test="pkg-config libgtest-dev libvterm-dev groff-base crashmail binkd tmux"
+# interoperability tests, tmux, the terminal most sysops run the program
+# in, and libfaketime, which runs the program's clock fast where a test must
+# see a wait of seconds through (debian/control's <!nocheck> build
+# dependencies).
+need_test="pkg-config libgtest-dev libvterm-dev groff-base crashmail binkd tmux faketime"
 # The benchmarks' yardsticks, and a terminal emulator that reads the screens.
 need_bench="ripgrep time dialog whiptail strace python3-pyte"
 # clang with libFuzzer and the sanitizers' run-time.
