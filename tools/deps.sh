@@ -19,8 +19,9 @@ need_run="cmake g++ make libncurses-dev"
 # the program in, and ncurses-term, the terminfo descriptions of the terminal
 # types tried (debian/control's <!nocheck> build dependencies).
 need_test="pkg-config libgtest-dev libvterm-dev groff-base crashmail binkd tmux screen ncurses-term"
-# The benchmarks' yardsticks, and a terminal emulator that reads the screens.
-need_bench="ripgrep time dialog whiptail strace python3-pyte"
+# The benchmarks' yardsticks, a terminal emulator that reads the screens, and
+# callgrind, which counts the search's instructions.
+need_bench="ripgrep time dialog whiptail strace python3-pyte valgrind"
 # clang with libFuzzer and the sanitizers' run-time.
 need_fuzz="clang libclang-rt-14-dev"
 # dpkg-buildpackage and its build-essential check, debhelper, lintian, and

@@ -7,10 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "nodelist/byte_masks.h"
 #include "nodelist/nodelist_line.h"
 #include "platform/dos.h"
 #include "platform/files.h"
@@ -44,33 +41,6 @@ int Commonness(std::uint8_t ch) {
   return 10;
 }
 
-// Sixteen bytes at once, as the processor's vector registers hold them.
-using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
-
-inline Bytes16 Load16(const char* p) {
-  Bytes16 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-inline bool AnySet(Bytes16 m) {
-  std::uint64_t half[2];
-  std::memcpy(half, &m, sizeof half);
-  return (half[0] | half[1]) != 0;
-}
-
-// One bit for each of the sixteen bytes that is not 0, the first the lowest.
-inline std::uint32_t BitsOf(Bytes16 m) {
-#if defined(__SSE2__)
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(m)));
-#else
-  std::uint32_t bits = 0;
-  for (int j = 0; j < 16; ++j)
-    if (m[j] != 0) bits |= 1u << j;
-  return bits;
-#endif
-}
-
 // One place of the key and the bytes that upper-case to the key's byte there:
 // the byte and its small letter. Both, and at most a few bytes more (which the
 // full comparison then turns down), give the target once the bits in which
@@ -102,7 +72,8 @@ struct Probe {
 // sixteen places at a time; only there is the key compared, its line found,
 // and the line put to LineMatches. The two are those of the rarest bytes in a
 // nodelist, or the pair of them found together least often at the file's
-// start.
+// start. Masks is the form of AnySet and BitsOf (byte_masks.h).
+template <class Masks>
 class Scanner {
  public:
   explicit Scanner(const Text& key) : key_(key) {
@@ -139,8 +110,8 @@ class Scanner {
         long hits = 0;
         for (std::size_t i = 0; i + 32 + key_.size() <= n; i += 32) {
           const char* p = sample + i;
-          hits += std::popcount(BitsOf(one.Hits(p) & two.Hits(p)) |
-                                BitsOf(one.Hits(p + 16) & two.Hits(p + 16)) << 16);
+          hits += CountSet<Masks>(one.Hits(p) & two.Hits(p)) +
+                  CountSet<Masks>(one.Hits(p + 16) & two.Hits(p + 16));
         }
         if (fewest < 0 || hits < fewest) {
           fewest = hits;
@@ -177,7 +148,7 @@ class Scanner {
       const char* p = data + i;
       Bytes16 low = one.Hits(p) & two.Hits(p);
       Bytes16 high = one.Hits(p + 16) & two.Hits(p + 16);
-      if (AnySet(low | high)) return i + std::countr_zero(BitsOf(low) | BitsOf(high) << 16);
+      if (Masks::AnySet(low | high)) return i + FirstSet<Masks>(low, high);
       i += 32;
     }
     for (; i < limit; ++i)
@@ -215,11 +186,10 @@ class Scanner {
   bool possible_ = false;
 };
 
-}  // namespace
-
-NodelistSearch SearchNodelist(const BlockReader& read, const Text& key, std::size_t blockSize) {
+template <class Masks>
+NodelistSearch SearchWith(const BlockReader& read, const Text& key, std::size_t blockSize) {
   NodelistSearch result;
-  Scanner scanner(key);
+  Scanner<Masks> scanner(key);
   if (blockSize == 0) blockSize = 1;
   std::vector<char> buffer(kCarry + blockSize);
   char* const fresh = buffer.data() + kCarry;
@@ -264,6 +234,21 @@ NodelistSearch SearchNodelist(const BlockReader& read, const Text& key, std::siz
     std::memmove(buffer.data() + kCarry - carried, data + len - carried, carried);
   }
   return result;
+}
+
+}  // namespace
+
+NodelistSearch SearchNodelist(const BlockReader& read, const Text& key, std::size_t blockSize,
+                              MaskForm form) {
+  switch (form) {
+#if NODAPEX_SSE2_MASKS
+    case MaskForm::kSse2: return SearchWith<Sse2Masks>(read, key, blockSize);
+#endif
+#if NODAPEX_NEON_MASKS
+    case MaskForm::kNeon: return SearchWith<NeonMasks>(read, key, blockSize);
+#endif
+    default: return SearchWith<PortableMasks>(read, key, blockSize);
+  }
 }
 
 NodelistSearch SearchNodelistFile(const Text& name, const Text& key) {

@@ -1,8 +1,8 @@
 // The nodelist search on any file, read in blocks of any size and handed over
 // in pieces of any size, must find what a plain reading line by line finds:
-// the first line whose first 80 characters match the key. It reads no
-// further once a match is certain, and a read that fails ends it with the
-// read's error.
+// the first line whose first 80 characters match the key, with every form of
+// the vector code the build has. It reads no further once a match is
+// certain, and a read that fails ends it with the read's error.
 
 #include <algorithm>
 #include <cerrno>
@@ -47,24 +47,12 @@ PlainMatch PlainSearch(const std::string& bytes, const Text& key) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The block size, how the reads are cut, which read fails, whether the key
-  // is made from the name or taken as it is, then the name and the file.
-  fuzz::FuzzInput input(data, size);
-  static const std::size_t kBlocks[] = {1, 2, 3, 7, 16, 31, 32, 33, 64, 79, 80, 81, 159, 161, 4096, 0};
-  std::uint8_t flags = input.Byte();
-  std::size_t blockSize = kBlocks[flags & 15];
-  if (blockSize == 0) blockSize = kNodelistBlock;
-  bool rawKey = (flags & 16) != 0;
-  std::size_t pieces[4];
-  for (std::size_t& piece : pieces) piece = input.Byte() + 1;
-  int failingRead = input.Byte() % 16;  // 0: none fails
-  std::size_t nameLength = input.Byte() % 96;
-  std::string rest = input.Rest();
-  std::string name = rest.substr(0, nameLength);
-  std::string file = rest.substr(name.size());
-  Text key = rawKey ? Text(name) : SearchKey(name);
+namespace {
 
+// One search with the vector code `form`, against the plain reading.
+void Check(const std::string& file, const Text& key, std::size_t blockSize,
+           const std::size_t (&pieces)[4], int failingRead, MaskForm form,
+           const NodelistSearch& expected) {
   std::size_t delivered = 0, lastRead = 0;
   int reads = 0;
   bool failed = false;
@@ -82,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     delivered += lastRead;
     return static_cast<long>(lastRead);
   };
-  NodelistSearch found = SearchNodelist(read, key, blockSize);
+  NodelistSearch found = SearchNodelist(read, key, blockSize, form);
 
   // Before the last read no match was certain: none whose line had its key,
   // and the 80 characters from there, read already.
@@ -93,9 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (failed) {
     FUZZ_CHECK(found.outcome == NodelistSearch::kReadFailed);
     FUZZ_CHECK(found.error == EIO);
-    return 0;
+    return;
   }
-  NodelistSearch expected = PlainSearch(file, key).result;
   FUZZ_CHECK(found.outcome == expected.outcome);
   FUZZ_CHECK(found.line == expected.line);
   // Without a match the whole file is read, up to its Ctrl-Z.
@@ -103,5 +90,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t eof = file.find('\x1a');
     FUZZ_CHECK(delivered == file.size() || (eof != std::string::npos && delivered > eof));
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The block size, how the reads are cut, which read fails, whether the key
+  // is made from the name or taken as it is, then the name and the file.
+  fuzz::FuzzInput input(data, size);
+  static const std::size_t kBlocks[] = {1, 2, 3, 7, 16, 31, 32, 33, 64, 79, 80, 81, 159, 161, 4096, 0};
+  std::uint8_t flags = input.Byte();
+  std::size_t blockSize = kBlocks[flags & 15];
+  if (blockSize == 0) blockSize = kNodelistBlock;
+  bool rawKey = (flags & 16) != 0;
+  std::size_t pieces[4];
+  for (std::size_t& piece : pieces) piece = input.Byte() + 1;
+  int failingRead = input.Byte() % 16;  // 0: none fails
+  std::size_t nameLength = input.Byte() % 96;
+  std::string rest = input.Rest();
+  std::string name = rest.substr(0, nameLength);
+  std::string file = rest.substr(name.size());
+  Text key = rawKey ? Text(name) : SearchKey(name);
+  NodelistSearch expected = PlainSearch(file, key).result;
+  for (MaskForm form : kMaskForms) Check(file, key, blockSize, pieces, failingRead, form, expected);
   return 0;
 }
