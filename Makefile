@@ -53,12 +53,13 @@ uninstall: configure
 	cmake --build $(BUILD) --target nodapex manual_page -j $(JOBS)
 	@DESTDIR="$(DESTDIR)" sh tools/uninstall.sh $(BUILD) "$(PREFIX)"
 
-# The Debian package, by dpkg-buildpackage (DEB_BUILD_OPTIONS=nocheck leaves
-# out the tests), into $(BUILD), checked by lintian and tools/check_deb.sh.
+# The Debian source and binary packages, built as a build daemon builds
+# them (DEB_BUILD_OPTIONS=nocheck leaves out the tests), into $(BUILD),
+# checked by lintian and tools/check_deb.sh, which also runs the autopkgtest.
 deb:
 	@sh tools/deps.sh deb
 	@JOBS=$(JOBS) sh tools/build_deb.sh $(BUILD)
-	@JOBS=$(JOBS) sh tools/check_deb.sh $(BUILD)
+	@sh tools/check_deb.sh $(BUILD)
 
 # The libFuzzer targets, with AddressSanitizer and UndefinedBehaviorSanitizer.
 fuzz:

@@ -5,8 +5,8 @@
 #   test     and the tests' tools: make test, make asan
 #   bench    and what the benchmarks compare against: make bench
 #   fuzz     and the fuzzers' compiler: make fuzz
-#   deb      and the packaging tools, with the test tools unless
-#            DEB_BUILD_OPTIONS holds nocheck: make deb
+#   deb      and the packaging tools, with the test tools and autopkgtest
+#            unless DEB_BUILD_OPTIONS holds nocheck: make deb
 #   cross A  and the cross toolchain for Debian architecture A, qemu-user and
 #            the test tools: make cross ARCH=A
 #   picture  and what draws the README's picture: tools/readme_picture.sh
@@ -25,8 +25,10 @@ need_bench="ripgrep time dialog whiptail strace python3-pyte valgrind"
 # clang with libFuzzer and the sanitizers' run-time.
 need_fuzz="clang libclang-rt-14-dev"
 # dpkg-buildpackage and its build-essential check, debhelper, lintian, and
-# file, with which tools/check_deb.sh looks at the packaged program.
+# file, with which tools/check_deb.sh looks at the packaged program; and,
+# when the tests run, autopkgtest, which runs the package's own tests.
 need_deb="build-essential dpkg-dev debhelper lintian file"
+need_deb_check="autopkgtest"
 # Debian's cross compiler for an architecture, and qemu-user to run its
 # programs here (tools/cross.sh; no binfmt registration needed).
 need_cross="qemu-user-static"
@@ -42,7 +44,7 @@ case "${1:-}" in
     need="$need $need_deb"
     case " ${DEB_BUILD_OPTIONS:-} " in
       *" nocheck "*) ;;
-      *) need="$need $need_test" ;;
+      *) need="$need $need_test $need_deb_check" ;;
     esac ;;
   cross)
     [ -n "${2:-}" ] || { echo "deps.sh: cross needs a Debian architecture"; exit 2; }
