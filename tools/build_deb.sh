@@ -6,7 +6,9 @@
 #     the binary packages: dpkg-buildpackage -us -uc -b in the environment of
 #     a build daemon, env -i PATH=/usr/bin:/bin HOME=/nonexistent
 #     LANG=C.UTF-8, with the test suite unless DEB_BUILD_OPTIONS holds
-#     nocheck. Run as root, the user is nobody, whose login shell is
+#     nocheck (which also sets the nocheck build profile, so that the
+#     tests' build dependencies need not be installed). Run as root, the
+#     user is nobody, whose login shell is
 #     /usr/sbin/nologin and whose home does not exist; run as another user,
 #     that user.
 # Everything the two wrote goes into BUILD (the .dsc and its tarball, the
@@ -29,6 +31,10 @@ trap 'rm -rf "$work"' EXIT
 # The build daemon's own directory, into which the source is extracted.
 mkdir "$work/buildd"
 cp "$work/nodapex_$version.dsc" "$work/nodapex_$version.tar.xz" "$work/buildd/"
+profiles=""
+case " ${DEB_BUILD_OPTIONS:-} " in
+  *" nocheck "*) profiles=nocheck ;;
+esac
 as_builder=""
 if [ "$(id -u)" -eq 0 ]; then
   chmod 755 "$work"
@@ -39,7 +45,7 @@ echo "Building nodapex $version for $arch from its source package as $(
   [ -n "$as_builder" ] && echo nobody || id -un) (DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-})"
 # shellcheck disable=SC2086
 (cd "$work/buildd" && $as_builder env -i PATH=/usr/bin:/bin HOME=/nonexistent LANG=C.UTF-8 \
-  DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-}" sh -c '
+  DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-}" DEB_BUILD_PROFILES="$profiles" sh -c '
     set -e
     dpkg-source -x "nodapex_$1.dsc" "nodapex-$1"
     cd "nodapex-$1"
