@@ -137,7 +137,7 @@ start=$(seconds)
   cmake -S "$src" -B "$dir/target" -DCMAKE_TOOLCHAIN_FILE="$dir/toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 cmake --build "$dir/target" -j "$jobs" --target all stripped_nodapex
-file "$dir/target/nodapex"
+"$triplet-readelf" -h "$dir/target/nodapex" | grep -E '^ *(Class|Data|Machine):'
 passed "cross compile for $arch" "$start"
 
 # Where qemu, not the program, differs, and the test cannot tell them apart:
