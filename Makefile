@@ -13,7 +13,7 @@ SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fram
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench deps configure configure-tests clean install uninstall deb fuzz asan
+.PHONY: run test bench deps configure configure-tests clean install uninstall deb fuzz asan cross
 
 # What building and running the program needs, and no more.
 deps:
@@ -53,12 +53,13 @@ uninstall: configure
 	cmake --build $(BUILD) --target nodapex manual_page -j $(JOBS)
 	@DESTDIR="$(DESTDIR)" sh tools/uninstall.sh $(BUILD) "$(PREFIX)"
 
-# The Debian package, by dpkg-buildpackage (DEB_BUILD_OPTIONS=nocheck leaves
-# out the tests), into $(BUILD), checked by lintian and tools/check_deb.sh.
+# The Debian source and binary packages, built as a build daemon builds
+# them (DEB_BUILD_OPTIONS=nocheck leaves out the tests), into $(BUILD),
+# checked by lintian and tools/check_deb.sh, which also runs the autopkgtest.
 deb:
 	@sh tools/deps.sh deb
 	@JOBS=$(JOBS) sh tools/build_deb.sh $(BUILD)
-	@JOBS=$(JOBS) sh tools/check_deb.sh $(BUILD)
+	@sh tools/check_deb.sh $(BUILD)
 
 # The libFuzzer targets, with AddressSanitizer and UndefinedBehaviorSanitizer.
 fuzz:
@@ -77,6 +78,16 @@ asan:
 	cmake --build $(ASAN_BUILD) --target unit_tests fuzz_replays -j $(JOBS)
 	$(ASAN_BUILD)/unit_tests --gtest_brief=1
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -R '^Fuzz[.]'
+
+# The program and every test built for another Debian architecture with its
+# cross compiler and run here under qemu-user: make cross ARCH=arm64, or
+# ARCH=s390x (big-endian), in $(BUILD)/cross/ARCH. CROSS_TESTS, a CTest
+# regular expression, runs only the tests it matches.
+ARCH ?=
+CROSS_TESTS ?=
+cross:
+	@[ -n "$(ARCH)" ] || { echo "make cross needs ARCH=arm64, ARCH=s390x or another Debian architecture"; exit 2; }
+	@JOBS=$(JOBS) sh tools/cross.sh $(ARCH) $(BUILD)/cross/$(ARCH) '$(CROSS_TESTS)'
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -3,8 +3,13 @@
 //   nodelist_search generate FILE BYTES "First Last"
 //       writes a nodelist of about BYTES bytes in FTS-0005 form (CR LF lines, a
 //       Ctrl-Z at the end) whose last line, and only that one, holds the name.
-//   nodelist_search search FILE "First Last"
-//       looks for the name as update mode does and prints the line found.
+//   nodelist_search search FILE "First Last" [FORM]
+//       looks for the name as update mode does and prints the line found;
+//       with FORM (sse2, neon or portable) through that form of the vector
+//       code, read with read(2), for a count of its instructions.
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -191,9 +196,36 @@ int Generate(const char* file, long long bytes, const char* name) {
   return 0;
 }
 
-int Search(const char* file, const char* name) {
-  nodapex::NodelistSearch found =
-      nodapex::SearchNodelistFile(nodapex::Text(file), nodapex::SearchKey(nodapex::Text(name)));
+int Search(const char* file, const char* name, const char* form) {
+  nodapex::NodelistSearch found;
+  if (form == nullptr) {
+    found = nodapex::SearchNodelistFile(nodapex::Text(file), nodapex::SearchKey(nodapex::Text(name)));
+  } else {
+    const struct {
+      const char* name;
+      nodapex::MaskForm form;
+    } kForms[] = {{"sse2", nodapex::MaskForm::kSse2},
+                  {"neon", nodapex::MaskForm::kNeon},
+                  {"portable", nodapex::MaskForm::kPortable}};
+    const nodapex::MaskForm* chosen = nullptr;
+    for (const auto& f : kForms)
+      if (std::strcmp(f.name, form) == 0)
+        for (const nodapex::MaskForm& built : nodapex::kMaskForms)
+          if (built == f.form) chosen = &built;
+    if (chosen == nullptr) {
+      std::fprintf(stderr, "this build has no vector code %s\n", form);
+      return 2;
+    }
+    int fd = open(file, O_RDONLY);
+    if (fd < 0) {
+      std::perror(file);
+      return 1;
+    }
+    auto reader = [fd](char* into, std::size_t size) { return static_cast<long>(read(fd, into, size)); };
+    found = nodapex::SearchNodelist(reader, nodapex::SearchKey(nodapex::Text(name)),
+                                    nodapex::kNodelistBlock, *chosen);
+    close(fd);
+  }
   if (found.outcome != nodapex::NodelistSearch::kMatch) {
     std::printf("no match\n");
     return 1;
@@ -207,9 +239,10 @@ int Search(const char* file, const char* name) {
 int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "generate") == 0)
     return Generate(argv[2], std::atoll(argv[3]), argv[4]);
-  if (argc == 4 && std::strcmp(argv[1], "search") == 0) return Search(argv[2], argv[3]);
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "search") == 0)
+    return Search(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
   std::fprintf(stderr,
                "usage: nodelist_search generate FILE BYTES \"First Last\"\n"
-               "       nodelist_search search FILE \"First Last\"\n");
+               "       nodelist_search search FILE \"First Last\" [sse2|neon|portable]\n");
   return 2;
 }

@@ -4,18 +4,22 @@
 # needs that much free disk) whose last line alone holds the name, and one of
 # about 120 KB, the size of a daily zone nodelist, where start-up is all.
 # Prints throughput and peak memory; the goal is at least ripgrep's
-# throughput in less than 8 MB.
+# throughput in less than 8 MB. Then callgrind counts the instructions each
+# form of the search's vector code that this build has (the processor's own,
+# the portable one) executes on a nodelist of 64 MiB: a count, not a time, so
+# the same on a busy machine.
 set -eu
 BUILD="${BUILD:-build}"
 driver="$BUILD/nodelist_search"
 data="$BUILD/bench-data"
 big="$data/nodelist-1g-v1.txt"
 small="$data/nodelist-120k-v1.txt"
+middle="$data/nodelist-64m-v1.txt"
 name="John Doe"
 pattern="John_Doe"
 runs=5
 
-for tool in "$driver" /usr/bin/time grep rg; do
+for tool in "$driver" /usr/bin/time grep rg valgrind; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "missing $tool (make bench builds the driver; tools/deps.sh bench installs the rest)"
     exit 1
@@ -23,7 +27,7 @@ for tool in "$driver" /usr/bin/time grep rg; do
 done
 
 mkdir -p "$data"
-for list in "$big 1073741824" "$small 122880"; do
+for list in "$big 1073741824" "$small 122880" "$middle 67108864"; do
   set -- $list
   if [ ! -s "$1" ]; then
     echo "Generating $1 ..."
@@ -89,4 +93,12 @@ measure grep -F -i -m1 "$pattern" "$file"
 report "grep -F -i -m1"
 measure rg -F -i -m1 --no-mmap "$pattern" "$file"
 report "rg -F -i -m1 --no-mmap"
+echo "64 MiB nodelist, instructions (callgrind) of each form of the vector code:"
+for form in sse2 neon portable; do
+  count=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+    "$driver" search "$middle" "$name" "$form" 2>&1 >/dev/null) || continue
+  count=$(printf '%s\n' "$count" | awk '/Collected :/ { print $4 }')
+  awk -v f="$form" -v n="$count" -v s="$(wc -c <"$middle")" \
+    'BEGIN { printf "  %-10s %12d instructions  %5.3f a byte\n", f, n, n / s }'
+done
 rm -f "$data/out" "$data/rss"

@@ -1,39 +1,67 @@
 #!/bin/sh
-# Builds the Debian package in this tree with dpkg-buildpackage (binary only,
-# unsigned; DEB_BUILD_OPTIONS=nocheck leaves out the tests), moves what it
-# wrote beside the tree (the package, its debug symbols, .buildinfo and
-# .changes) into BUILD, keeps the end-to-end tests the package build made as
-# BUILD/deb-e2e_tests for tools/check_deb.sh, cleans the tree with
-# debian/rules clean, and has lintian check the package: every tag it
-# reports, at any level, must be fixed or overridden in
-# debian/nodapex.lintian-overrides, with the reason.
+# Builds the Debian packages as the archive's build daemons build them:
+#   - the source package, dpkg-source -b of this tree, which holds the
+#     sources alone (debian/source/options leaves out every build output);
+#   - from it, extracted into a fresh directory owned by the user who builds,
+#     the binary packages: dpkg-buildpackage -us -uc -b in the environment of
+#     a build daemon, env -i PATH=/usr/bin:/bin HOME=/nonexistent
+#     LANG=C.UTF-8, with the test suite unless DEB_BUILD_OPTIONS holds
+#     nocheck (which also sets the nocheck build profile, so that the
+#     tests' build dependencies need not be installed). Run as root, the
+#     user is nobody, whose login shell is
+#     /usr/sbin/nologin and whose home does not exist; run as another user,
+#     that user.
+# Everything the two wrote goes into BUILD (the .dsc and its tarball, the
+# package, its debug symbols, .buildinfo and .changes); lintian checks the
+# source and the binary package: every tag it reports, at any level, must be
+# fixed or overridden, with the reason, in debian/source/lintian-overrides
+# or debian/nodapex.lintian-overrides. Nothing is written beside the tree.
 # Usage: tools/build_deb.sh BUILD   (JOBS in the environment: parallel jobs)
 set -eu
 cd "$(dirname "$0")/.."
+src=$(pwd)
 build=$1
 version=$(dpkg-parsechangelog -S Version)
 arch=$(dpkg-architecture -q DEB_HOST_ARCH)
-objdir=obj-$(dpkg-architecture -q DEB_HOST_GNU_TYPE)
-changes=nodapex_${version}_${arch}.changes
 
-# A failed build leaves nothing behind in the tree either.
-trap 'debian/rules clean >/dev/null 2>&1 || true' EXIT
-dpkg-buildpackage -us -uc -b -j"${JOBS:-2}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+(cd "$work" && dpkg-source -b "$src")
+
+# The build daemon's own directory, into which the source is extracted.
+mkdir "$work/buildd"
+cp "$work/nodapex_$version.dsc" "$work/nodapex_$version.tar.xz" "$work/buildd/"
+profiles=""
+case " ${DEB_BUILD_OPTIONS:-} " in
+  *" nocheck "*) profiles=nocheck ;;
+esac
+as_builder=""
+if [ "$(id -u)" -eq 0 ]; then
+  chmod 755 "$work"
+  chown -R nobody:nogroup "$work/buildd"
+  as_builder="runuser -u nobody --"
+fi
+echo "Building nodapex $version for $arch from its source package as $(
+  [ -n "$as_builder" ] && echo nobody || id -un) (DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-})"
+# shellcheck disable=SC2086
+(cd "$work/buildd" && $as_builder env -i PATH=/usr/bin:/bin HOME=/nonexistent LANG=C.UTF-8 \
+  DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-}" DEB_BUILD_PROFILES="$profiles" sh -c '
+    set -e
+    dpkg-source -x "nodapex_$1.dsc" "nodapex-$1"
+    cd "nodapex-$1"
+    dpkg-buildpackage -us -uc -b -j"$2"' sh "$version" "${JOBS:-2}")
 
 mkdir -p "$build"
-rm -f "$build"/nodapex_*.deb "$build"/nodapex-dbgsym_*.deb \
-      "$build"/nodapex_*.buildinfo "$build"/nodapex_*.changes "$build"/deb-e2e_tests
+rm -f "$build"/nodapex_*.deb "$build"/nodapex-dbgsym_*.deb "$build"/nodapex_*.buildinfo \
+      "$build"/nodapex_*.changes "$build"/nodapex_*.dsc "$build"/nodapex_*.tar.xz
+changes=$work/buildd/nodapex_${version}_${arch}.changes
 # The files the .changes lists, then the .changes itself.
-for file in $(awk '/^Files:/ { files = 1; next } /^[^ ]/ { files = 0 } files { print $5 }' "../$changes"); do
-  mv "../$file" "$build/"
+for file in $(awk '/^Files:/ { files = 1; next } /^[^ ]/ { files = 0 } files { print $5 }' "$changes"); do
+  cp "$work/buildd/$file" "$build/"
 done
-mv "../$changes" "$build/"
-# Built only when the package was built with its tests.
-[ ! -x "$objdir/e2e_tests" ] || cp "$objdir/e2e_tests" "$build/deb-e2e_tests"
-
-debian/rules clean
-trap - EXIT
+cp "$changes" "$work/nodapex_$version.dsc" "$work/nodapex_$version.tar.xz" "$build/"
 
 deb=$build/nodapex_${version}_${arch}.deb
-echo "lintian -I -E --pedantic $deb"
-lintian -I -E --pedantic --fail-on error,warning,info,pedantic,experimental "$deb"
+dsc=$build/nodapex_$version.dsc
+echo "lintian -I -E --pedantic $dsc $deb"
+lintian -I -E --pedantic --fail-on error,warning,info,pedantic,experimental "$dsc" "$deb"

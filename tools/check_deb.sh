@@ -1,11 +1,14 @@
 #!/bin/sh
-# Checks the package "make deb" built: the files it must hold, the
-# dependencies dpkg-shlibdeps found, and that a copy of its stripped program,
-# prepared with "/c" as an NC prepares one, starts with the new settings.
-# That last check is an end-to-end test: the one the package build made
-# (BUILD/deb-e2e_tests), or, when the package was built without its tests,
-# BUILD's own, built here first (the test tools installed first).
-# Usage: tools/check_deb.sh BUILD   (JOBS in the environment: parallel jobs)
+# Checks the package "make deb" built, with the packaged program and the
+# shell alone: the files it must hold, the dependencies dpkg-shlibdeps found,
+# the version and licence line the program and its manual page give, and
+# that a copy of its stripped program, prepared with "/C" as an NC prepares
+# one, takes the new settings in its settings block and nowhere else. The
+# prompts of "/C" are answered ahead through script(1)'s terminal.
+# Unless DEB_BUILD_OPTIONS holds nocheck, the package's autopkgtest
+# (debian/tests) then runs for real, on this machine (autopkgtest's null
+# runner, as nobody); a package it installed for that is removed again.
+# Usage: tools/check_deb.sh BUILD
 set -eu
 cd "$(dirname "$0")/.."
 build=$1
@@ -14,8 +17,8 @@ set -- "$build"/nodapex_*.deb
 deb=$1
 fail=0
 listed=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for file in ./usr/bin/nodapex ./usr/share/man/man1/nodapex.1.gz \
-            ./usr/share/doc/nodapex/copyright ./usr/share/doc/nodapex/examples/Nodapex.ext; do
+for file in ./usr/bin/nodapex ./usr/share/man/man1/nodapex.1.gz ./usr/share/doc/nodapex/copyright \
+            ./usr/share/doc/nodapex/README.md.gz ./usr/share/doc/nodapex/examples/Nodapex.ext; do
   if ! printf '%s\n' "$listed" | grep -qx "$file"; then
     echo "check_deb: $deb lacks $file"
     fail=1
@@ -48,13 +51,45 @@ case "$said" in
   *) echo "check_deb: package version $version, program says: $said"; exit 1 ;;
 esac
 
-e2e_tests=$build/deb-e2e_tests
-if [ ! -x "$e2e_tests" ]; then
-  sh tools/deps.sh test
-  grep -qx 'BUILD_TESTING:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null ||
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
-  cmake --build "$build" --target e2e_tests -j "${JOBS:-2}"
-  e2e_tests=$build/e2e_tests
+# An NC's copy: free-form phones, the network's name, the NC node offered,
+# new applicants' node 600.
+copy=$unpacked/metro/nodapex
+mkdir "$unpacked/metro"
+cp "$program" "$copy"
+printf '\rMetro Net\r\r600\r' >"$unpacked/answers"
+said=$(cd "$unpacked/metro" && TERM=xterm LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+  script -qec "./nodapex /C" /dev/null <"$unpacked/answers" | tr -d '\r' | tail -n 1) ||
+  { echo "check_deb: ./nodapex /C failed on a copy of the packaged program"; exit 1; }
+case "$said" in
+  *"Your update has been coded into nodapex !") ;;
+  *) echo "check_deb: ./nodapex /C ended with: $said"; exit 1 ;;
+esac
+block=$(grep -boaF "$(printf 'Nodapex Settings\tMetro Net')" "$copy" | cut -d: -f1)
+[ -n "$block" ] || { echo "check_deb: no settings block with the network's name in the copy"; exit 1; }
+# The bytes that differ (cmp counts from 1): only the block's (its
+# signature, three texts of 256 bytes and the phone style), the new node
+# number among them.
+outside=$(cmp -l "$program" "$copy" |
+  awk -v from="$block" -v to=$((block + 16 + 3 * 256 + 1)) '$1 <= from || $1 > to' | wc -l)
+[ "$outside" -eq 0 ] || { echo "check_deb: /C changed $outside bytes outside the settings block"; exit 1; }
+node=$(dd if="$copy" bs=1 skip=$((block + 16 + 256 + 1 + 256)) count=4 2>/dev/null | od -An -c | tr -d ' ')
+[ "$node" = '003600' ] || { echo "check_deb: the new node number in the copy reads '$node'"; exit 1; }
+echo "$deb: $(printf '%s\n' "$listed" | grep -vc '/$') files; Depends: $depends; /C on a copy as expected"
+
+case " ${DEB_BUILD_OPTIONS:-} " in
+  *" nocheck "*) exit 0 ;;
+esac
+# The autopkgtest, against the package and the source package built with it.
+if [ "$(id -u)" -ne 0 ]; then
+  echo "check_deb: the autopkgtest installs the package on this machine: run make deb as root for it"
+  exit 0
 fi
-NODAPEX_UNDER_TEST=$program "$e2e_tests" --gtest_brief=1 --gtest_filter='StrippedProgram.*'
-echo "$deb: $(printf '%s\n' "$listed" | grep -vc '/$') files; Depends: $depends"
+installed=$(dpkg-query -W -f='${Status}' nodapex 2>/dev/null || true)
+set -- "$build"/nodapex_*.dsc
+status=0
+autopkgtest --user=nobody "$deb" "$1" -- null || status=$?
+case "$installed" in
+  *"install ok installed"*) ;;
+  *) dpkg --purge nodapex >/dev/null ;;
+esac
+exit $status

@@ -5,26 +5,35 @@
 #   test     and the tests' tools: make test, make asan
 #   bench    and what the benchmarks compare against: make bench
 #   fuzz     and the fuzzers' compiler: make fuzz
-#   deb      and the packaging tools, with the test tools unless
-#            DEB_BUILD_OPTIONS holds nocheck: make deb
+#   deb      and the packaging tools, with the test tools and autopkgtest
+#            unless DEB_BUILD_OPTIONS holds nocheck: make deb
+#   cross A  and the cross toolchain for Debian architecture A, qemu-user and
+#            the test tools: make cross ARCH=A
 #   picture  and what draws the README's picture: tools/readme_picture.sh
 set -eu
 # A compiler, CMake and ncursesw: all the program needs.
 need_run="cmake g++ make libncurses-dev"
 # GoogleTest, libvterm through pkg-config for the end-to-end tests, groff for
 # the manual page's test, crashmail and binkd, real FidoNet software, for the
-# interoperability tests, tmux, the terminal most sysops run the program
-# in, and libfaketime, which runs the program's clock fast where a test must
-# see a wait of seconds through (debian/control's <!nocheck> build
+# interoperability tests, tmux and GNU screen, the terminals most sysops run
+# the program in, ncurses-term, the terminfo descriptions of the terminal
+# types tried, and libfaketime, which runs the program's clock fast where a
+# test must see a wait of seconds through (debian/control's <!nocheck> build
 # dependencies).
-need_test="pkg-config libgtest-dev libvterm-dev groff-base crashmail binkd tmux faketime"
-# The benchmarks' yardsticks, and a terminal emulator that reads the screens.
-need_bench="ripgrep time dialog whiptail strace python3-pyte"
+need_test="pkg-config libgtest-dev libvterm-dev groff-base crashmail binkd tmux screen ncurses-term faketime"
+# The benchmarks' yardsticks, a terminal emulator that reads the screens, and
+# callgrind, which counts the search's instructions.
+need_bench="ripgrep time dialog whiptail strace python3-pyte valgrind"
 # clang with libFuzzer and the sanitizers' run-time.
 need_fuzz="clang libclang-rt-14-dev"
 # dpkg-buildpackage and its build-essential check, debhelper, lintian, and
-# file, with which tools/check_deb.sh looks at the packaged program.
+# file, with which tools/check_deb.sh looks at the packaged program; and,
+# when the tests run, autopkgtest, which runs the package's own tests.
 need_deb="build-essential dpkg-dev debhelper lintian file"
+need_deb_check="autopkgtest"
+# Debian's cross compiler for an architecture, and qemu-user to run its
+# programs here (tools/cross.sh; no binfmt registration needed).
+need_cross="qemu-user-static"
 # A real terminal, and a renderer of PC text screens.
 need_picture="tmux ansilove python3"
 need=$need_run
@@ -37,8 +46,11 @@ case "${1:-}" in
     need="$need $need_deb"
     case " ${DEB_BUILD_OPTIONS:-} " in
       *" nocheck "*) ;;
-      *) need="$need $need_test" ;;
+      *) need="$need $need_test $need_deb_check" ;;
     esac ;;
+  cross)
+    [ -n "${2:-}" ] || { echo "deps.sh: cross needs a Debian architecture"; exit 2; }
+    need="$need $need_test $need_cross crossbuild-essential-$2" ;;
   picture) need="$need $need_picture" ;;
   *) echo "deps.sh: unknown level '$1'"; exit 2 ;;
 esac
@@ -52,9 +64,9 @@ done
 if [ "$(id -u)" -eq 0 ]; then
   echo "Installing:$missing"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q >/dev/null
+  apt-get update -q
   # shellcheck disable=SC2086
-  apt-get install -y -q --no-install-recommends $missing >/dev/null
+  apt-get install -y -q --no-install-recommends $missing
 else
   echo "These Debian packages are needed:$missing"
   echo "Install them as root:  apt-get install$missing"

@@ -7,10 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "nodelist/byte_masks.h"
 #include "nodelist/nodelist_line.h"
 #include "platform/dos.h"
 #include "platform/input_file.h"
@@ -41,33 +38,6 @@ int Commonness(std::uint8_t ch) {
   for (int i = 0; kLetters[i] != '\0'; ++i)
     if (static_cast<std::uint8_t>(kLetters[i]) == ch) return 80 - 2 * i;
   return 10;
-}
-
-// Sixteen bytes at once, as the processor's vector registers hold them.
-using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
-
-inline Bytes16 Load16(const char* p) {
-  Bytes16 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-inline bool AnySet(Bytes16 m) {
-  std::uint64_t half[2];
-  std::memcpy(half, &m, sizeof half);
-  return (half[0] | half[1]) != 0;
-}
-
-// One bit for each of the sixteen bytes that is not 0, the first the lowest.
-inline std::uint32_t BitsOf(Bytes16 m) {
-#if defined(__SSE2__)
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(m)));
-#else
-  std::uint32_t bits = 0;
-  for (int j = 0; j < 16; ++j)
-    if (m[j] != 0) bits |= 1u << j;
-  return bits;
-#endif
 }
 
 // One place of the key and the bytes that upper-case to the key's byte there:
@@ -101,7 +71,8 @@ struct Probe {
 // sixteen places at a time; only there is the key compared, its line found,
 // and the line put to LineMatches. The two are those of the rarest bytes in a
 // nodelist, or the pair of them found together least often at the file's
-// start.
+// start. Masks is the form of AnySet and BitsOf (byte_masks.h).
+template <class Masks>
 class Scanner {
  public:
   explicit Scanner(const Text& key) : key_(key) {
@@ -138,8 +109,8 @@ class Scanner {
         long hits = 0;
         for (std::size_t i = 0; i + 32 + key_.size() <= n; i += 32) {
           const char* p = sample + i;
-          hits += std::popcount(BitsOf(one.Hits(p) & two.Hits(p)) |
-                                BitsOf(one.Hits(p + 16) & two.Hits(p + 16)) << 16);
+          hits += CountSet<Masks>(one.Hits(p) & two.Hits(p)) +
+                  CountSet<Masks>(one.Hits(p + 16) & two.Hits(p + 16));
         }
         if (fewest < 0 || hits < fewest) {
           fewest = hits;
@@ -176,7 +147,7 @@ class Scanner {
       const char* p = data + i;
       Bytes16 low = one.Hits(p) & two.Hits(p);
       Bytes16 high = one.Hits(p + 16) & two.Hits(p + 16);
-      if (AnySet(low | high)) return i + std::countr_zero(BitsOf(low) | BitsOf(high) << 16);
+      if (Masks::AnySet(low | high)) return i + FirstSet<Masks>(low, high);
       i += 32;
     }
     for (; i < limit; ++i)
@@ -241,17 +212,16 @@ void TakeWholeLine(const BlockReader& read, char* block, std::size_t blockSize, 
     }
     if (got == 0) return;
     std::size_t count = static_cast<std::size_t>(got);
-    const void* eof = std::memchr(block, 26, count);
+    const void* eof = std::memchr(block, kCtrlZ, count);
     if (eof) count = static_cast<std::size_t>(static_cast<const char*>(eof) - block);
     if (take(block, count) || eof) return;
   }
 }
 
-}  // namespace
-
-NodelistSearch SearchNodelist(const BlockReader& read, const Text& key, std::size_t blockSize) {
+template <class Masks>
+NodelistSearch SearchWith(const BlockReader& read, const Text& key, std::size_t blockSize) {
   NodelistSearch result;
-  Scanner scanner(key);
+  Scanner<Masks> scanner(key);
   if (blockSize == 0) blockSize = 1;
   std::vector<char> buffer(kCarry + blockSize);
   char* const fresh = buffer.data() + kCarry;
@@ -298,6 +268,21 @@ NodelistSearch SearchNodelist(const BlockReader& read, const Text& key, std::siz
     std::memmove(buffer.data() + kCarry - carried, data + len - carried, carried);
   }
   return result;
+}
+
+}  // namespace
+
+NodelistSearch SearchNodelist(const BlockReader& read, const Text& key, std::size_t blockSize,
+                              MaskForm form) {
+  switch (form) {
+#if NODAPEX_SSE2_MASKS
+    case MaskForm::kSse2: return SearchWith<Sse2Masks>(read, key, blockSize);
+#endif
+#if NODAPEX_NEON_MASKS
+    case MaskForm::kNeon: return SearchWith<NeonMasks>(read, key, blockSize);
+#endif
+    default: return SearchWith<PortableMasks>(read, key, blockSize);
+  }
 }
 
 NodelistSearch SearchNodelistFile(const Text& name, const Text& key) {

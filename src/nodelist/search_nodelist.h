@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "nodelist/byte_masks.h"
 #include "text/text.h"
 
 namespace nodapex {
@@ -35,10 +36,12 @@ constexpr std::size_t kNodelistBlock = 256 * 1024;
 // `key` (a SearchKey), and on to that line's end; CR, LF and CR LF end a line
 // and a Ctrl-Z ends the file.
 // Memory stays the same whatever the file's size; a stop signal is looked at
-// between blocks. The bytes are searched as a whole and only the lines where
-// the key may stand are taken apart.
+// between blocks. The bytes are searched as a whole, sixteen at a time with
+// the processor's vector code (`form`: another of kMaskForms finds the same),
+// and only the lines where the key may stand are taken apart.
 NodelistSearch SearchNodelist(const BlockReader& read, const Text& key,
-                              std::size_t blockSize = kNodelistBlock);
+                              std::size_t blockSize = kNodelistBlock,
+                              MaskForm form = kNativeMaskForm);
 
 // Opens the nodelist `name` (a leading "~/" is the home directory), searches
 // it and closes it. A failure to open, read or close ends the program with

@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "temp_dir.h"
+#include "vterm_harness.h"
 
 namespace nodapex::e2e {
 namespace {
@@ -29,6 +31,10 @@ Outcome RunWithoutTerminal(const std::string& dir, const char* argument,
                            const char* stdoutPath = nullptr) {
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
+  std::vector<std::string> command = ProgramCommand(NODAPEX_BINARY, {argument});
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
     setsid();
@@ -41,7 +47,7 @@ Outcome RunWithoutTerminal(const std::string& dir, const char* argument,
     close(errPipe[0]);
     if (chdir(dir.c_str()) != 0) _exit(126);
     unsetenv("TERM");
-    execl(NODAPEX_BINARY, "nodapex", argument, static_cast<char*>(nullptr));
+    execv(argv[0], argv.data());
     _exit(127);
   }
   close(outPipe[1]);
@@ -49,7 +55,7 @@ Outcome RunWithoutTerminal(const std::string& dir, const char* argument,
   Outcome result;
   struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   int live = 2;
-  while (live > 0 && poll(fds, 2, 5000) > 0) {
+  while (live > 0 && poll(fds, 2, WaitBoundMs(5000)) > 0) {
     for (auto& fd : fds) {
       if (fd.fd < 0 || fd.revents == 0) continue;
       char buf[4096];

@@ -13,17 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "temp_dir.h"
+#include "vterm_harness.h"
 
 namespace nodapex::e2e {
 namespace {
 
 using testing::TempDir;
-
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 // What a command prints on its standard output.
 std::string Output(const std::string& command) {
@@ -36,10 +31,16 @@ std::string Output(const std::string& command) {
   return out;
 }
 
-// A tmux server of the test's own, gone with it.
+// A tmux server of the test's own, gone with it: its socket in `dir`, and
+// its windows' commands run by /bin/sh, whatever the login shell of the user
+// (a build daemon's has none) and the environment say.
 class TmuxServer {
  public:
-  TmuxServer() : tmux_("env -u TMUX tmux -L nodapex-e2e-" + std::to_string(getpid()) + " -f /dev/null ") {}
+  explicit TmuxServer(const TempDir& dir)
+      : tmux_("env -u TMUX SHELL=/bin/sh tmux -S " + ShellQuoted(dir.path() + "/tmux.socket") +
+              " -f " + ShellQuoted(dir.path() + "/tmux.conf") + " ") {
+    dir.Write("tmux.conf", "set -g default-shell /bin/sh\n");
+  }
   ~TmuxServer() { Output(tmux_ + "kill-server 2>/dev/null"); }
   std::string Run(const std::string& args) const { return Output(tmux_ + args + " 2>&1"); }
 
@@ -49,15 +50,15 @@ class TmuxServer {
 
 TEST(InsideTmux, TheShadingIsWholeWhereTmuxRepeatsOnlyOneByteCharacters) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-  TempDir dir;
-  TmuxServer tmux;
+  TempDir dir(false), work(false);
+  TmuxServer tmux(dir);
   const std::string program = "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 "
                               "FIDOCONFIG=/dev/null/fidoconfig " +
-                              Quoted(NODAPEX_BINARY);
-  tmux.Run("new-session -d -x 80 -y 25 -c " + Quoted(dir.path()) + " " + Quoted(program));
+                              ProgramShellCommand(NODAPEX_BINARY);
+  tmux.Run("new-session -d -x 80 -y 25 -c " + ShellQuoted(work.path()) + " " + ShellQuoted(program));
   // The menu's last row is the last part of the screen to be written.
   std::string screen;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitBoundMs(5000));
   while (std::chrono::steady_clock::now() < deadline) {
     screen = tmux.Run("capture-pane -p");
     if (screen.find("Update your Current Nodelist Entry") != std::string::npos &&

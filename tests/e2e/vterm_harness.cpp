@@ -64,6 +64,39 @@ int PcColour(const VTermColor& c, bool foreground) {
 
 }  // namespace
 
+int WaitBoundMs(int ms) {
+  static const int scale = [] {
+    const char* text = std::getenv("NODAPEX_E2E_TIME_SCALE");
+    int n = text ? std::atoi(text) : 1;
+    return n >= 1 ? n : 1;
+  }();
+  return ms * scale;
+}
+
+std::vector<std::string> ProgramCommand(const std::string& binary,
+                                        const std::vector<std::string>& args) {
+  std::vector<std::string> command;
+#ifdef NODAPEX_E2E_LAUNCHER
+  if (NODAPEX_E2E_LAUNCHER[0] != '\0') command.push_back(NODAPEX_E2E_LAUNCHER);
+#endif
+  command.push_back(binary);
+  command.insert(command.end(), args.begin(), args.end());
+  return command;
+}
+
+std::string ShellQuoted(const std::string& word) {
+  std::string out = "'";
+  for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string ProgramShellCommand(const std::string& binary, const std::vector<std::string>& args) {
+  std::string line;
+  for (const std::string& word : ProgramCommand(binary, args))
+    line += (line.empty() ? "" : " ") + ShellQuoted(word);
+  return line;
+}
+
 // ---- TerminalSession ----
 
 struct SessionCallbacks {
@@ -133,8 +166,7 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
   std::vector<char*> envp;
   for (std::string& s : envStrings) envp.push_back(s.data());
   envp.push_back(nullptr);
-  std::vector<std::string> argStrings{binary};
-  argStrings.insert(argStrings.end(), options.args.begin(), options.args.end());
+  std::vector<std::string> argStrings = ProgramCommand(binary, options.args);
   std::vector<char*> argv;
   for (std::string& s : argStrings) argv.push_back(s.data());
   argv.push_back(nullptr);
@@ -194,7 +226,7 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
       struct rlimit limit = {options.fileSizeLimit, options.fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    execve(binary.c_str(), argv.data(), envp.data());
+    execve(argv[0], argv.data(), envp.data());
     const char msg[] = "exec failed\n";
     ssize_t ignored = write(2, msg, sizeof msg - 1);
     (void)ignored;
@@ -252,7 +284,7 @@ void TerminalSession::WriteToProgram(std::string_view bytes) {
     } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
       // The program is not reading; read its output meanwhile so neither side blocks.
       struct pollfd p = {to, POLLOUT, 0};
-      if (poll(&p, 1, 1000) <= 0) break;
+      if (poll(&p, 1, WaitBoundMs(1000)) <= 0) break;
       ReadOutput(0);
     } else {
       break;
@@ -389,6 +421,7 @@ bool TerminalSession::Reap() {
 
 bool TerminalSession::WaitFor(const std::function<bool()>& condition, const std::string& what,
                               int timeoutMs) {
+  timeoutMs = WaitBoundMs(timeoutMs);
   long long deadline = NowMs() + timeoutMs;
   Pump();
   while (true) {
@@ -420,6 +453,7 @@ bool TerminalSession::WaitForScreenText(const std::string& text, int timeoutMs) 
 }
 
 int TerminalSession::WaitExit(int timeoutMs) {
+  timeoutMs = WaitBoundMs(timeoutMs);
   long long deadline = NowMs() + timeoutMs;
   while (true) {
     Pump();
@@ -437,6 +471,7 @@ int TerminalSession::WaitExit(int timeoutMs) {
 }
 
 bool TerminalSession::WaitStopped(int timeoutMs) {
+  timeoutMs = WaitBoundMs(timeoutMs);
   long long deadline = NowMs() + timeoutMs;
   while (pid_ > 0 && !exited_) {
     siginfo_t info = {};

@@ -10,6 +10,10 @@
 // Columns and rows count from 1, as on the program's own screen. Nothing here
 // sleeps: every wait polls the pseudo-terminal until a condition holds, and
 // fails with a dump of the screen when it does not within the timeout.
+//
+// The programs under test may be another machine's, run through an emulator
+// (make cross): every start of one goes through ProgramCommand, and every
+// bound on a wait through WaitBoundMs.
 #pragma once
 
 #include <functional>
@@ -44,6 +48,23 @@ inline constexpr TerminalType kTerminalTypes[] = {
     {"screen", "C", true, false},              {"linux", "C", true, false},
     {"vt100", "C", false, false},
 };
+
+// A bound on a wait, in milliseconds, for programs that may run under an
+// emulator: `ms` times NODAPEX_E2E_TIME_SCALE from the environment (a whole
+// number, 1 when unset). A bound is the most a condition may take, never a
+// pause, so a larger one costs nothing where the condition comes sooner.
+int WaitBoundMs(int ms);
+
+// The command line that starts the program `binary` with `args`: the binary
+// itself, or the wrapper that runs it when the programs under test are
+// another machine's (NODAPEX_E2E_LAUNCHER, set by make cross).
+std::vector<std::string> ProgramCommand(const std::string& binary,
+                                        const std::vector<std::string>& args = {});
+// The same as one line for a shell (tmux's, GNU screen's), each word quoted.
+std::string ProgramShellCommand(const std::string& binary,
+                                const std::vector<std::string>& args = {});
+// `word` quoted for the shell.
+std::string ShellQuoted(const std::string& word);
 
 struct RunOptions {
   std::vector<std::string> args;
@@ -133,6 +154,7 @@ class TerminalSession {
 
   // Reads output until `condition` holds; false (and a test failure naming
   // `what`, with the screen) when the timeout passes or the program ends first.
+  // Every timeout here is scaled by WaitBoundMs.
   bool WaitFor(const std::function<bool()>& condition, const std::string& what,
                int timeoutMs = 3000);
   // Waits until row `row` contains `text` (UTF-8).

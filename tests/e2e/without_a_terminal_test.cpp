@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "vterm_harness.h"
 
@@ -46,17 +47,19 @@ Ended RunWithInput(int inputFd, const std::string& dir) {
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  std::string binary = NODAPEX_BINARY;
-  char* argv[] = {binary.data(), nullptr};
+  std::vector<std::string> command = ProgramCommand(NODAPEX_BINARY);
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_t pid = -1;
-  EXPECT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, environ), 0);
+  EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);
   Ended run;
   // The program gets nothing to wait for: it must end by itself.
   struct pollfd done = {err[0], POLLIN, 0};
-  if (poll(&done, 1, 3000) != 1) {
+  if (poll(&done, 1, WaitBoundMs(3000)) != 1) {
     ADD_FAILURE() << "the program still runs";
     kill(pid, SIGKILL);
   }

@@ -1,8 +1,9 @@
 // The nodelist search on any file, read in blocks of any size and handed over
 // in pieces of any size, must find what a plain reading line by line finds:
 // the first line whose first 80 characters match the key, and that line
-// whole. It reads no further once a match is certain and its line is whole,
-// and a read that fails ends it with the read's error.
+// whole, with every form of the vector code the build has. It reads no
+// further once a match is certain and its line is whole, and a read that
+// fails ends it with the read's error.
 
 #include <algorithm>
 #include <cerrno>
@@ -48,6 +49,55 @@ PlainMatch PlainSearch(const std::string& bytes, const Text& key) {
   return match;
 }
 
+// One search with the vector code `form`, against the plain reading.
+void Check(const std::string& file, const Text& key, std::size_t blockSize,
+           const std::size_t (&pieces)[4], int failingRead, MaskForm form,
+           const NodelistSearch& expected) {
+  std::size_t delivered = 0, lastRead = 0;
+  int reads = 0;
+  bool failed = false;
+  BlockReader read = [&](char* into, std::size_t room) -> long {
+    FUZZ_CHECK(room > 0 && room <= blockSize);
+    FUZZ_CHECK(!failed);  // a failed read is the last
+    lastRead = 0;
+    if (++reads == failingRead) {
+      failed = true;
+      errno = EIO;
+      return -1;
+    }
+    lastRead = std::min({room, pieces[reads % 4], file.size() - delivered});
+    file.copy(into, lastRead, delivered);
+    delivered += lastRead;
+    return static_cast<long>(lastRead);
+  };
+  NodelistSearch found = SearchNodelist(read, key, blockSize, form);
+
+  // Before the last read no match was certain with its line whole: none whose
+  // line had its key, and the 80 characters from there, read already, and
+  // then its end or kWholeLineChars of it.
+  std::size_t before = delivered - lastRead;
+  PlainMatch early = PlainSearch(file.substr(0, before), key);
+  if (early.result.outcome == NodelistSearch::kMatch) {
+    const std::string& whole = early.result.wholeLine;
+    bool wholeRead = early.lineAt + whole.size() < before || whole.size() == kWholeLineChars;
+    FUZZ_CHECK(early.keyAt + 80 > before || !wholeRead);
+  }
+
+  if (failed) {
+    FUZZ_CHECK(found.outcome == NodelistSearch::kReadFailed);
+    FUZZ_CHECK(found.error == EIO);
+    return;
+  }
+  FUZZ_CHECK(found.outcome == expected.outcome);
+  FUZZ_CHECK(found.line == expected.line);
+  FUZZ_CHECK(found.wholeLine == expected.wholeLine);
+  // Without a match the whole file is read, up to its Ctrl-Z.
+  if (found.outcome == NodelistSearch::kNoMatch) {
+    std::size_t eof = file.find('\x1a');
+    FUZZ_CHECK(delivered == file.size() || (eof != std::string::npos && delivered > eof));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -67,50 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string name = rest.substr(0, nameLength);
   std::string file = rest.substr(name.size());
   Text key = rawKey ? Text(name) : SearchKey(Text(name));
-
-  std::size_t delivered = 0, lastRead = 0;
-  int reads = 0;
-  bool failed = false;
-  BlockReader read = [&](char* into, std::size_t room) -> long {
-    FUZZ_CHECK(room > 0 && room <= blockSize);
-    FUZZ_CHECK(!failed);  // a failed read is the last
-    lastRead = 0;
-    if (++reads == failingRead) {
-      failed = true;
-      errno = EIO;
-      return -1;
-    }
-    lastRead = std::min({room, pieces[reads % 4], file.size() - delivered});
-    file.copy(into, lastRead, delivered);
-    delivered += lastRead;
-    return static_cast<long>(lastRead);
-  };
-  NodelistSearch found = SearchNodelist(read, key, blockSize);
-
-  // Before the last read no match was certain with its line whole: none whose
-  // line had its key, and the 80 characters from there, read already, and
-  // then its end or kWholeLineChars of it.
-  std::size_t before = delivered - lastRead;
-  PlainMatch early = PlainSearch(file.substr(0, before), key);
-  if (early.result.outcome == NodelistSearch::kMatch) {
-    const std::string& whole = early.result.wholeLine;
-    bool wholeRead = early.lineAt + whole.size() < before || whole.size() == kWholeLineChars;
-    FUZZ_CHECK(early.keyAt + 80 > before || !wholeRead);
-  }
-
-  if (failed) {
-    FUZZ_CHECK(found.outcome == NodelistSearch::kReadFailed);
-    FUZZ_CHECK(found.error == EIO);
-    return 0;
-  }
   NodelistSearch expected = PlainSearch(file, key).result;
-  FUZZ_CHECK(found.outcome == expected.outcome);
-  FUZZ_CHECK(found.line == expected.line);
-  FUZZ_CHECK(found.wholeLine == expected.wholeLine);
-  // Without a match the whole file is read, up to its Ctrl-Z.
-  if (found.outcome == NodelistSearch::kNoMatch) {
-    std::size_t eof = file.find('\x1a');
-    FUZZ_CHECK(delivered == file.size() || (eof != std::string::npos && delivered > eof));
-  }
+  for (MaskForm form : kMaskForms) Check(file, key, blockSize, pieces, failingRead, form, expected);
   return 0;
 }

@@ -25,8 +25,9 @@ BlockReader ReaderOf(const std::string& file, std::size_t chunk = 1 << 20) {
 
 // The line found, or "-" for none; the whole line into `whole`.
 std::string Find(const std::string& file, const char* name, std::size_t block = kNodelistBlock,
-                 std::size_t chunk = 1 << 20, std::string* whole = nullptr) {
-  NodelistSearch s = SearchNodelist(ReaderOf(file, chunk), SearchKey(name), block);
+                 std::size_t chunk = 1 << 20, std::string* whole = nullptr,
+                 MaskForm form = kNativeMaskForm) {
+  NodelistSearch s = SearchNodelist(ReaderOf(file, chunk), SearchKey(Text(name)), block, form);
   EXPECT_NE(s.outcome, NodelistSearch::kReadFailed);
   if (whole) *whole = s.wholeLine;
   return s.outcome == NodelistSearch::kMatch ? s.line : "-";
@@ -80,9 +81,12 @@ TEST(SearchNodelist, FirstMatchingLineAsRead) {
       // Beyond the 80th character the name is not read, however often it comes.
       {std::string(150, 'x') + "John_Doe" + std::string(5, 'x') + "John_Doe\r\n", "John Doe", "-"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Find(c.file, c.name), c.want) << c.file;
-    EXPECT_EQ(Find(c.file, c.name, 7, 1), c.want) << "a byte at a time: " << c.file;
+  for (MaskForm form : kMaskForms) {
+    SCOPED_TRACE("vector code " + std::to_string(static_cast<int>(form)));
+    for (const Case& c : cases) {
+      EXPECT_EQ(Find(c.file, c.name, kNodelistBlock, 1 << 20, form), c.want) << c.file;
+      EXPECT_EQ(Find(c.file, c.name, 7, 1, form), c.want) << "a byte at a time: " << c.file;
+    }
   }
 }
 
@@ -166,12 +170,18 @@ TEST(SearchNodelist, AgreesWithALineByLineReadingWhateverTheBlocks) {
     std::optional<std::string> want = ReadLineByLine(file, SearchKey(name), &wantWhole);
     if (!want) wantWhole.clear();
     for (std::size_t block : {1, 2, 5, 79, 80, 81, 161, 4096}) {
-      std::string whole;
-      std::string got = Find(file, name, block, 1 + random() % 300, &whole);
-      ASSERT_EQ(got, want.value_or("-")) << "block " << block << " name \"" << name << "\" file "
-                                         << ::testing::PrintToString(file);
-      ASSERT_EQ(whole, wantWhole) << "block " << block << " name \"" << name << "\" file "
-                                  << ::testing::PrintToString(file);
+      std::size_t chunk = 1 + random() % 300;
+      // Every form of the vector code this build has.
+      for (MaskForm form : kMaskForms) {
+        std::string whole;
+        std::string got = Find(file, name, block, chunk, &whole, form);
+        ASSERT_EQ(got, want.value_or("-"))
+            << "vector code " << static_cast<int>(form) << " block " << block << " name \""
+            << name << "\" file " << ::testing::PrintToString(file);
+        ASSERT_EQ(whole, wantWhole) << "vector code " << static_cast<int>(form) << " block "
+                                    << block << " name \"" << name << "\" file "
+                                    << ::testing::PrintToString(file);
+      }
     }
   }
 }
