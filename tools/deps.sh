@@ -9,7 +9,8 @@
 #            DEB_BUILD_OPTIONS holds nocheck: make deb
 #   picture  and what draws the README's picture: tools/readme_picture.sh
 set -eu
-# A compiler, CMake and ncursesw: all the program needs.
+# A compiler, CMake and ncurses' terminfo library with its term.h: all the
+# program needs.
 need_run="cmake g++ make libncurses-dev"
 # GoogleTest, libvterm through pkg-config for the end-to-end tests, groff for
 # the manual page's test, crashmail, real FidoNet software, for the

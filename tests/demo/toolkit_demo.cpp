@@ -10,7 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/signals.h"
-#include "screen/curses/curses_terminal.h"
+#include "screen/tty/tty_terminal.h"
 #include "screen/screen.h"
 #include "text/text.h"
 
@@ -44,7 +44,7 @@ void DrawDemo() {
 }  // namespace
 
 int main() {
-  auto term = OpenCursesTerminal();
+  auto term = OpenTerminal();
   SetTerminal(term.get());
   InstallSignalHandlers();
   DrawDemo();

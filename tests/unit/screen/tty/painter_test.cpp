@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "screen/curses/painter.h"
-#include "screen/curses/terminfo.h"
+#include "screen/tty/painter.h"
+#include "screen/tty/terminfo.h"
 
 namespace nodapex {
 namespace {

@@ -1,4 +1,4 @@
-#include "screen/curses/curses_terminal.h"
+#include "screen/tty/tty_terminal.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -20,14 +20,14 @@
 
 #include "platform/files.h"
 #include "platform/signals.h"
-#include "screen/curses/terminfo.h"
+#include "screen/tty/terminfo.h"
 #include "text/cp437.h"
 
 namespace nodapex {
 
 namespace {
 
-CursesTerminal* activeTerminal = nullptr;
+TtyTerminal* activeTerminal = nullptr;
 
 void RestoreActiveTerminal() {
   if (activeTerminal) activeTerminal->Restore();
@@ -90,7 +90,7 @@ static bool InsideMultiplexer() {
   return false;
 }
 
-CursesTerminal::CursesTerminal() {
+TtyTerminal::TtyTerminal() {
   // Only the character set matters here: what the terminal is sent, and the
   // width the locale gives each glyph.
   std::setlocale(LC_CTYPE, "");
@@ -129,7 +129,7 @@ CursesTerminal::CursesTerminal() {
   enter_ = Unpadded(StringCapability("smcup")) + Unpadded(StringCapability("enacs")) +
            Unpadded(StringCapability("smkx")) + mouseOn;
 
-  // The modes curses gives a program: keys one by one without echo, Enter
+  // The modes of a full-screen program: keys one by one without echo, Enter
   // as CR, a line feed that only goes down. Not raw: Ctrl-C and Ctrl-\ stay
   // signals, which restore the terminal and end the program. Without flow
   // control, since Ctrl-S would stop the output until Ctrl-Q, which looks
@@ -159,7 +159,7 @@ CursesTerminal::CursesTerminal() {
   KeepEmergencyRestore();
 }
 
-void CursesTerminal::AddKeysOfTerminal() {
+void TtyTerminal::AddKeysOfTerminal() {
   for (const KeyCapability& k : kKeyCapabilities) {
     std::string seq = StringCapability(k.name);
     if (!seq.empty()) parser_.AddSequence(seq, k.key);
@@ -168,12 +168,12 @@ void CursesTerminal::AddKeysOfTerminal() {
 
 // What a crash handler writes: attributes off, the cursor on, mouse and
 // keypad off, the user's screen back.
-void CursesTerminal::KeepEmergencyRestore() {
+void TtyTerminal::KeepEmergencyRestore() {
   std::string bytes = sgr0_ + cnorm_ + mouseOff_ + rmkx_ + rmcup_;
   SetEmergencyRestore(bytes, STDOUT_FILENO, haveShellModes_ ? &shellModes_ : nullptr);
 }
 
-CursesTerminal::~CursesTerminal() {
+TtyTerminal::~TtyTerminal() {
   Restore();
   if (activeTerminal == this) {
     activeTerminal = nullptr;
@@ -181,7 +181,7 @@ CursesTerminal::~CursesTerminal() {
   }
 }
 
-void CursesTerminal::Flush() {
+void TtyTerminal::Flush() {
   std::size_t done = 0;
   while (done < pending_.size()) {
     ssize_t n = ::write(STDOUT_FILENO, pending_.data() + done, pending_.size() - done);
@@ -199,7 +199,7 @@ void CursesTerminal::Flush() {
   pending_.clear();
 }
 
-void CursesTerminal::ReadSize() {
+void TtyTerminal::ReadSize() {
   struct winsize ws = {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
     rows_ = ws.ws_row;
@@ -211,7 +211,7 @@ void CursesTerminal::ReadSize() {
   cols_ = columns > 0 ? columns : 80;
 }
 
-void CursesTerminal::CheckSize() {
+void TtyTerminal::CheckSize() {
   // 24 rows are enough without the title frame's top edge, which holds nothing.
   tooSmall_ = cols_ < kScreenCols || rows_ < kScreenRows - 1;
   short_ = !tooSmall_ && rows_ < kScreenRows;
@@ -219,7 +219,7 @@ void CursesTerminal::CheckSize() {
   top_ = tooSmall_ ? 0 : short_ ? -1 : (rows_ - kScreenRows) / 2;
 }
 
-void CursesTerminal::FollowSize() {
+void TtyTerminal::FollowSize() {
   if (restored_ || suspended_) return;
   int cols = cols_, rows = rows_;
   ReadSize();
@@ -229,13 +229,13 @@ void CursesTerminal::FollowSize() {
   Redraw();
 }
 
-void CursesTerminal::LeaveProgramMode(const std::string& bytes) {
+void TtyTerminal::LeaveProgramMode(const std::string& bytes) {
   Send(bytes);
   Flush();
   if (haveShellModes_) tcsetattr(STDOUT_FILENO, TCSADRAIN, &shellModes_);
 }
 
-void CursesTerminal::Suspend() {
+void TtyTerminal::Suspend() {
   if (restored_ || suspended_) return;
   // The shell's modes, the user's screen and the cursor come back; without
   // an alternate screen, the shell's prompt comes below.
@@ -244,7 +244,7 @@ void CursesTerminal::Suspend() {
   suspended_ = true;
 }
 
-void CursesTerminal::Resume() {
+void TtyTerminal::Resume() {
   if (restored_) return;
   // After Ctrl-Z the terminal is taken again: its screen, keypad and mouse.
   // Stopped without it, the program finds the terminal's modes as the shell
@@ -258,18 +258,18 @@ void CursesTerminal::Resume() {
   Redraw();
 }
 
-void CursesTerminal::Show(const Grid& grid) {
+void TtyTerminal::Show(const Grid& grid) {
   if (restored_) return;
   wanted_ = grid;
   if (!suspended_) Redraw();
 }
 
-void CursesTerminal::Redraw() {
+void TtyTerminal::Redraw() {
   Send(painter_->Paint(tooSmall_ ? SizeNotice() : ScreenOf(wanted_, *looks_, cols_, rows_, left_, top_)));
   Flush();
 }
 
-TermScreen CursesTerminal::SizeNotice() const {
+TermScreen TtyTerminal::SizeNotice() const {
   std::string notice = "Nodapex needs a terminal of 80 x 25 (80 x 24 at the least; this one is " +
                        std::to_string(cols_) + " x " + std::to_string(rows_) +
                        "). Please enlarge the window, or press Ctrl-C to leave.";
@@ -302,13 +302,13 @@ TermScreen CursesTerminal::SizeNotice() const {
   return s;
 }
 
-long long CursesTerminal::NowMs() {
+long long TtyTerminal::NowMs() {
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-void CursesTerminal::Sleep(int ms) {
+void TtyTerminal::Sleep(int ms) {
   // Keys wait for later; a signal is seen at once.
   long long deadline = NowMs() + std::max(0, ms);
   while (true) {
@@ -320,20 +320,20 @@ void CursesTerminal::Sleep(int ms) {
   }
 }
 
-void CursesTerminal::FlushInput() {
+void TtyTerminal::FlushInput() {
   if (restored_) return;
   tcflush(STDIN_FILENO, TCIFLUSH);
   parser_.Reset();
   typed_.clear();
 }
 
-void CursesTerminal::Bell() {
+void TtyTerminal::Bell() {
   if (restored_ || suspended_) return;
   Send(bell_);
   Flush();
 }
 
-InputEvent CursesTerminal::Poll(int timeoutMs) {
+InputEvent TtyTerminal::Poll(int timeoutMs) {
   if (restored_) {
     if (timeoutMs >= 0) {
       Sleep(timeoutMs);
@@ -385,7 +385,7 @@ InputEvent CursesTerminal::Poll(int timeoutMs) {
   }
 }
 
-bool CursesTerminal::Accept(const ParsedInput& in, InputEvent& ev) {
+bool TtyTerminal::Accept(const ParsedInput& in, InputEvent& ev) {
   if (in.kind == ParsedInput::NoSuchCharacter) {
     Bell();  // no code page 437 form: the character cannot be typed
     return false;
@@ -403,7 +403,7 @@ bool CursesTerminal::Accept(const ParsedInput& in, InputEvent& ev) {
   return true;
 }
 
-void CursesTerminal::Restore() {
+void TtyTerminal::Restore() {
   if (restored_) return;
   restored_ = true;
   SetEmergencyRestore({}, -1, nullptr);
@@ -419,6 +419,6 @@ void CursesTerminal::Restore() {
     LeaveProgramMode(sgr0_ + modes + clear_);
 }
 
-std::unique_ptr<Terminal> OpenCursesTerminal() { return std::make_unique<CursesTerminal>(); }
+std::unique_ptr<Terminal> OpenTerminal() { return std::make_unique<TtyTerminal>(); }
 
 }  // namespace nodapex

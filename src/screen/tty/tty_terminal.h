@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/curses/painter.h"
+#include "screen/tty/painter.h"
 #include "screen/key_parser.h"
 #include "screen/terminal.h"
 
@@ -22,15 +22,15 @@ namespace nodapex {
 // "nodapex: needs a terminal: standard input is not one".
 void RequireTerminal();
 
-class CursesTerminal : public Terminal {
+class TtyTerminal : public Terminal {
  public:
   // Takes over the terminal on standard input and output. Ends the program
   // with a message on standard error, before anything is written, when the
   // terminal type is unknown or cannot place the cursor.
-  CursesTerminal();
-  ~CursesTerminal() override;
-  CursesTerminal(const CursesTerminal&) = delete;
-  CursesTerminal& operator=(const CursesTerminal&) = delete;
+  TtyTerminal();
+  ~TtyTerminal() override;
+  TtyTerminal(const TtyTerminal&) = delete;
+  TtyTerminal& operator=(const TtyTerminal&) = delete;
 
   void Show(const Grid& grid) override;
   // Waits on the keyboard and on the signals, never waking while idle. The
@@ -89,9 +89,9 @@ class CursesTerminal : public Terminal {
   bool haveShellModes_ = false;
 };
 
-// Opens the curses terminal and installs it as the one that FatalIoError and
-// the signals restore:
-//   auto term = OpenCursesTerminal(); SetTerminal(term.get()); ... RestoreVideoMode();
-std::unique_ptr<Terminal> OpenCursesTerminal();
+// Opens the terminal on standard input and output and installs it as the one
+// that FatalIoError and the signals restore:
+//   auto term = OpenTerminal(); SetTerminal(term.get()); ... RestoreVideoMode();
+std::unique_ptr<Terminal> OpenTerminal();
 
 }  // namespace nodapex

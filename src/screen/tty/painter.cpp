@@ -1,9 +1,9 @@
-#include "screen/curses/painter.h"
+#include "screen/tty/painter.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "screen/curses/terminfo.h"
+#include "screen/tty/terminfo.h"
 #include "text/cp437.h"
 
 namespace nodapex {
