@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "screen/tty/cell_looks.h"
 #include "screen/tty/painter.h"
 #include "screen/key_parser.h"
 #include "screen/terminal.h"

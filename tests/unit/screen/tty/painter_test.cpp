@@ -8,7 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "screen/tty/cell_looks.h"
 #include "screen/tty/painter.h"
+#include "screen/tty/term_caps.h"
 #include "screen/tty/terminfo.h"
 
 namespace nodapex {
