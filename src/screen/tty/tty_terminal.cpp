@@ -343,10 +343,10 @@ InputEvent TtyTerminal::Poll(int timeoutMs) {
     std::exit(1);
   }
   long long deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
-  std::vector<ParsedInput> parsed;
+  std::vector<TypedInput> parsed;
   while (true) {
     while (!typed_.empty()) {
-      ParsedInput in = typed_.front();
+      TypedInput in = typed_.front();
       typed_.pop_front();
       InputEvent ev;
       if (Accept(in, ev)) return ev;
@@ -385,13 +385,13 @@ InputEvent TtyTerminal::Poll(int timeoutMs) {
   }
 }
 
-bool TtyTerminal::Accept(const ParsedInput& in, InputEvent& ev) {
-  if (in.kind == ParsedInput::NoSuchCharacter) {
+bool TtyTerminal::Accept(const TypedInput& in, InputEvent& ev) {
+  if (in.kind == TypedInput::Kind::NoSuchCharacter) {
     Bell();  // no code page 437 form: the character cannot be typed
     return false;
   }
   if (tooSmall_) return false;  // nothing to act on is shown
-  if (in.kind == ParsedInput::Mouse) {
+  if (in.kind == TypedInput::Kind::MousePress) {
     MouseEvent m = in.mouse;
     m.col -= left_;
     m.row -= top_;

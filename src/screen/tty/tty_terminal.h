@@ -67,7 +67,7 @@ class TtyTerminal : public Terminal {
   void LeaveProgramMode(const std::string& bytes);
   // Turns what the parser made into an event for the program; false when it
   // makes none.
-  bool Accept(const ParsedInput& in, InputEvent& ev);
+  bool Accept(const TypedInput& in, InputEvent& ev);
 
   bool wide_ = true;          // the locale is UTF-8: glyphs go out as Unicode
   bool restored_ = false;
@@ -83,7 +83,7 @@ class TtyTerminal : public Terminal {
   std::string enter_;         // takes the terminal: its screen, keypad, mouse
   std::string sgr0_, cnorm_, mouseOff_, rmkx_, rmcup_, clear_, bell_;
   KeyParser parser_;
-  std::deque<ParsedInput> typed_;  // decoded, not yet delivered
+  std::deque<TypedInput> typed_;  // decoded, not yet delivered
   long long lastFeedMs_ = 0;
   struct termios shellModes_ {};
   struct termios programModes_ {};
