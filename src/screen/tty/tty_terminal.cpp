@@ -1,9 +1,7 @@
 #include "screen/tty/tty_terminal.h"
 
 #include <langinfo.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -15,11 +13,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/signals.h"
+#include "platform/terminal_calls.h"
+#include "screen/key_parser.h"
+#include "screen/tty/cell_looks.h"
+#include "screen/tty/painter.h"
+#include "screen/tty/term_caps.h"
 #include "screen/tty/terminfo.h"
 #include "text/cp437.h"
 
@@ -27,10 +32,89 @@ namespace nodapex {
 
 namespace {
 
+class TtyTerminal : public Terminal {
+ public:
+  TtyTerminal();
+  ~TtyTerminal() override;
+  TtyTerminal(const TtyTerminal&) = delete;
+  TtyTerminal& operator=(const TtyTerminal&) = delete;
+
+  void Show(const Grid& grid) override;
+  InputEvent Poll(int timeoutMs) override;
+  long long NowMs() override;
+  void Sleep(int ms) override;
+  void FlushInput() override;
+  void Bell() override;
+  bool Monochrome() const override { return looks_->palette() == CellLooks::Palette::Mono; }
+  void Restore() override;
+  int FirstShownRow() const override { return short_ ? 2 : 1; }
+
+  // Job control and window size changes, from CheckForSignal.
+  void Suspend();
+  void Resume();
+  void FollowSize();
+
+ private:
+  void KeepStrings();
+  void TakeModes();
+  void AddKeysOfTerminal();
+  void Install();
+  void KeepEmergencyRestore();
+  void ReadSize();
+  void CheckSize();
+  void Redraw();
+  TermScreen SizeNotice() const;
+  // Queues bytes for the terminal; Flush writes them all.
+  void Send(const std::string& bytes) { pending_ += bytes; }
+  void Flush();
+  // Gives the terminal back to the shell: writes `bytes` (which put back its
+  // screen and cursor), then sets the shell's modes; false, with errno set,
+  // when they cannot be set.
+  bool LeaveProgramMode(const std::string& bytes);
+  // The first typed input that makes an event for the program, if any.
+  bool Deliver(InputEvent& ev);
+  // Turns what the parser made into an event for the program; false when it
+  // makes none.
+  bool Accept(const TypedInput& in, InputEvent& ev);
+  // Waits up to `waitMs` for keys or a signal and parses what came, or, with
+  // `settling`, lets the parser settle what waits once nothing came.
+  void ReadTyped(int waitMs, bool settling);
+
+  bool wide_ = true;          // the locale is UTF-8: glyphs go out as Unicode
+  bool restored_ = false;
+  bool suspended_ = false;    // stopped by Ctrl-Z, the terminal given back
+  bool tooSmall_ = false;
+  bool short_ = false;        // 24 rows: the grid's first row is not shown
+  int cols_ = 80, rows_ = 25; // the terminal's size
+  int left_ = 0, top_ = 0;    // where column 1, row 1 of the grid sits, from 0
+  Grid wanted_;               // the grid last handed to Show
+  TerminalCaps caps_;         // as the description has them
+  TerminalCaps plain_;        // the same without padding, as they are sent
+  std::optional<CellLooks> looks_;
+  std::optional<Painter> painter_;
+  std::string pending_;       // bytes not yet written
+  std::string enter_;         // takes the terminal: its screen, keypad, mouse
+  std::string mouseOff_, bell_;
+  KeyParser parser_;
+  std::deque<TypedInput> typed_;  // decoded, not yet delivered
+  long long lastFeedMs_ = 0;
+  termios shellModes_{};
+  termios programModes_{};
+};
+
 TtyTerminal* activeTerminal = nullptr;
 
 void RestoreActiveTerminal() {
   if (activeTerminal) activeTerminal->Restore();
+}
+void OnSuspend() {
+  if (activeTerminal) activeTerminal->Suspend();
+}
+void OnResume() {
+  if (activeTerminal) activeTerminal->Resume();
+}
+void OnResize() {
+  if (activeTerminal) activeTerminal->FollowSize();
 }
 
 // The terminal description's sequences for the keys the program knows.
@@ -50,44 +134,63 @@ const KeyCapability kKeyCapabilities[] = {
     {"kNXT5", Key::CtrlPgDn},
 };
 
-// A terminal the grid can be shown on: one whose description can place the
-// cursor, and not a hard-copy or generic type ("dumb").
-bool UsableTerminal() {
-  return LoadTerminalDescription(STDOUT_FILENO) && !StringCapability("cup").empty() &&
-         !FlagCapability("hc") && !FlagCapability("gn");
-}
-
 [[noreturn]] void RefuseTerminal() {
   const char* term = std::getenv("TERM");
   std::fprintf(stderr, "nodapex: cannot use the terminal \"%s\"\n", term ? term : "");
   std::exit(1);
 }
 
-void OnSuspend() {
-  if (activeTerminal) activeTerminal->Suspend();
-}
-void OnResume() {
-  if (activeTerminal) activeTerminal->Resume();
-}
-void OnResize() {
-  if (activeTerminal) activeTerminal->FollowSize();
-}
-
-}  // namespace
-
-void RequireTerminal() {
-  const char* missing = !isatty(STDIN_FILENO) ? "input" : !isatty(STDOUT_FILENO) ? "output" : nullptr;
-  if (missing == nullptr) return;
-  std::fprintf(stderr, "nodapex: needs a terminal: standard %s is not one\n", missing);
+// Nothing has been written, and the terminal's modes are as they were.
+[[noreturn]] void RefuseModes() {
+  std::fprintf(stderr, "nodapex: cannot set the terminal's modes: %s\n", std::strerror(errno));
   std::exit(1);
 }
 
 // True when the program runs in a tmux or GNU screen window (each names
 // itself in the environment of its windows).
-static bool InsideMultiplexer() {
+bool InsideMultiplexer() {
   for (const char* name : {"TMUX", "STY"})
     if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return true;
   return false;
+}
+
+// The description of the terminal, when the grid can be shown on it: one
+// that can place the cursor, and not a hard-copy or generic type ("dumb").
+TerminalCaps UsableCaps() {
+  if (!LoadTerminalDescription(STDOUT_FILENO)) RefuseTerminal();
+  TerminalCaps caps = CapsOfLoadedTerminal();
+  if (caps.cup.empty() || caps.hc || caps.gn) RefuseTerminal();
+  // Inside tmux or GNU screen the description may still be xterm's, rep
+  // included, but the multiplexer repeats only one-byte characters.
+  caps.repOneByteOnly = InsideMultiplexer();
+  return caps;
+}
+
+// The characters whose Unicode glyph the locale does not give one column;
+// none outside a UTF-8 locale, where no Unicode is sent.
+std::bitset<256> NotSingleWidth(bool wide) {
+  std::bitset<256> marked;
+  if (wide)
+    for (int ch = 0; ch < 256; ++ch)
+      marked[static_cast<std::size_t>(ch)] =
+          wcwidth(static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(ch)))) != 1;
+  return marked;
+}
+
+// The modes of a full-screen program: keys one by one without echo, Enter
+// as CR, a line feed that only goes down. Not raw: Ctrl-C and Ctrl-\ stay
+// signals, which restore the terminal and end the program. Without flow
+// control, since Ctrl-S would stop the output until Ctrl-Q, which looks
+// like a hang.
+termios ProgramModes(const termios& shell) {
+  termios modes = shell;
+  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+  modes.c_lflag |= ISIG | NOFLSH;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
 }
 
 TtyTerminal::TtyTerminal() {
@@ -95,68 +198,43 @@ TtyTerminal::TtyTerminal() {
   // width the locale gives each glyph.
   std::setlocale(LC_CTYPE, "");
   wide_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  if (!UsableTerminal()) RefuseTerminal();
-  TerminalCaps caps = CapsOfLoadedTerminal();
-  // Inside tmux or GNU screen the description may still be xterm's, rep
-  // included, but the multiplexer repeats only one-byte characters.
-  caps.repOneByteOnly = InsideMultiplexer();
-  std::bitset<256> notSingleWidth;
-  if (wide_)
-    for (int ch = 0; ch < 256; ++ch)
-      notSingleWidth[static_cast<std::size_t>(ch)] =
-          wcwidth(static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(ch)))) != 1;
-  looks_.emplace(caps, wide_, notSingleWidth);
-  painter_.emplace(caps);
-
-  sgr0_ = Unpadded(caps.sgr0);
-  cnorm_ = Unpadded(caps.cnorm);
-  clear_ = Unpadded(caps.clear);
-  rmkx_ = Unpadded(StringCapability("rmkx"));
-  rmcup_ = Unpadded(StringCapability("rmcup"));
-  std::string bell = StringCapability("bel");
-  bell_ = Unpadded(bell.empty() ? StringCapability("flash") : bell);  // no bell: a flash
-  // The terminal reports the mouse buttons; the key parser takes the presses.
-  std::string mouseOn;
-  if (std::string xm = StringCapability("XM"); !xm.empty()) {
-    mouseOn = Expand(xm, 1);
-    mouseOff_ = Expand(xm, 0);
-  } else if (!StringCapability("kmous").empty()) {
-    mouseOn = "\x1b[?1000h";
-    mouseOff_ = "\x1b[?1000l";
-  }
-  // Taking the terminal: the alternate screen, the line-drawing set, the
-  // keypad sending what the description names, the mouse.
-  enter_ = Unpadded(StringCapability("smcup")) + Unpadded(StringCapability("enacs")) +
-           Unpadded(StringCapability("smkx")) + mouseOn;
-
-  // The modes of a full-screen program: keys one by one without echo, Enter
-  // as CR, a line feed that only goes down. Not raw: Ctrl-C and Ctrl-\ stay
-  // signals, which restore the terminal and end the program. Without flow
-  // control, since Ctrl-S would stop the output until Ctrl-Q, which looks
-  // like a hang. The shell's modes come back whenever the terminal is given
-  // back.
-  haveShellModes_ = tcgetattr(STDOUT_FILENO, &shellModes_) == 0;
-  if (haveShellModes_) {
-    programModes_ = shellModes_;
-    programModes_.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
-    programModes_.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
-    programModes_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
-    programModes_.c_lflag |= ISIG | NOFLSH;
-    programModes_.c_cc[VMIN] = 1;
-    programModes_.c_cc[VTIME] = 0;
-    tcsetattr(STDOUT_FILENO, TCSADRAIN, &programModes_);
-  }
+  caps_ = UsableCaps();
+  plain_ = WithoutPadding(caps_);
+  looks_.emplace(caps_, wide_, NotSingleWidth(wide_));
+  painter_.emplace(caps_);
+  KeepStrings();
+  TakeModes();
   Send(enter_);
-
   parser_ = KeyParser(EscapeDelayFrom(std::getenv("ESCDELAY")), wide_);
   AddKeysOfTerminal();
   lastFeedMs_ = NowMs();
   ReadSize();
   CheckSize();
-  activeTerminal = this;
-  SetTerminalRestorer(RestoreActiveTerminal);
-  SetTerminalSignalHooks({OnSuspend, OnResume, OnResize});
-  KeepEmergencyRestore();
+  Install();
+}
+
+// What takes the terminal: the alternate screen, the line-drawing set, the
+// keypad sending what the description names, the mouse reporting its
+// buttons (the key parser takes the presses). And the bell.
+void TtyTerminal::KeepStrings() {
+  bell_ = caps_.bel.empty() ? plain_.flash : plain_.bel;  // no bell: a flash
+  std::string mouseOn;
+  if (!caps_.xm.empty()) {
+    mouseOn = Expand(caps_.xm, 1);
+    mouseOff_ = Expand(caps_.xm, 0);
+  } else if (!caps_.kmous.empty()) {
+    mouseOn = "\x1b[?1000h";
+    mouseOff_ = "\x1b[?1000l";
+  }
+  enter_ = plain_.smcup + plain_.enacs + plain_.smkx + mouseOn;
+}
+
+// The program's modes, the shell's kept: they come back whenever the
+// terminal is given back.
+void TtyTerminal::TakeModes() {
+  if (!ReadTerminalModes(STDOUT_FILENO, shellModes_)) RefuseModes();
+  programModes_ = ProgramModes(shellModes_);
+  if (!SetTerminalModes(STDOUT_FILENO, programModes_)) RefuseModes();
 }
 
 void TtyTerminal::AddKeysOfTerminal() {
@@ -166,11 +244,19 @@ void TtyTerminal::AddKeysOfTerminal() {
   }
 }
 
+// The terminal that the fatal report, the signals and a crash restore.
+void TtyTerminal::Install() {
+  activeTerminal = this;
+  SetTerminalRestorer(RestoreActiveTerminal);
+  SetTerminalSignalHooks({OnSuspend, OnResume, OnResize});
+  KeepEmergencyRestore();
+}
+
 // What a crash handler writes: attributes off, the cursor on, mouse and
 // keypad off, the user's screen back.
 void TtyTerminal::KeepEmergencyRestore() {
-  std::string bytes = sgr0_ + cnorm_ + mouseOff_ + rmkx_ + rmcup_;
-  SetEmergencyRestore(bytes, STDOUT_FILENO, haveShellModes_ ? &shellModes_ : nullptr);
+  std::string bytes = plain_.sgr0 + plain_.cnorm + mouseOff_ + plain_.rmkx + plain_.rmcup;
+  SetEmergencyRestore(bytes, STDOUT_FILENO, &shellModes_);
 }
 
 TtyTerminal::~TtyTerminal() {
@@ -182,33 +268,17 @@ TtyTerminal::~TtyTerminal() {
 }
 
 void TtyTerminal::Flush() {
-  std::size_t done = 0;
-  while (done < pending_.size()) {
-    ssize_t n = ::write(STDOUT_FILENO, pending_.data() + done, pending_.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      struct pollfd out = {STDOUT_FILENO, POLLOUT, 0};
-      ::poll(&out, 1, -1);
-    } else {
-      break;  // the terminal went away: the key wait finds out
-    }
-  }
+  bool written = WriteTerminal(STDOUT_FILENO, pending_);
   pending_.clear();
+  // The terminal takes nothing more: it went away. Giving it back only
+  // tries what it can.
+  if (!written && !restored_) EndBySignal(SIGHUP);
 }
 
 void TtyTerminal::ReadSize() {
-  struct winsize ws = {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    rows_ = ws.ws_row;
-    cols_ = ws.ws_col;
-    return;
-  }
-  int lines = NumberCapability("lines"), columns = NumberCapability("cols");
-  rows_ = lines > 0 ? lines : 24;
-  cols_ = columns > 0 ? columns : 80;
+  if (TerminalSize(STDOUT_FILENO, cols_, rows_)) return;
+  rows_ = plain_.lines > 0 ? plain_.lines : 24;
+  cols_ = plain_.cols > 0 ? plain_.cols : 80;
 }
 
 void TtyTerminal::CheckSize() {
@@ -229,18 +299,18 @@ void TtyTerminal::FollowSize() {
   Redraw();
 }
 
-void TtyTerminal::LeaveProgramMode(const std::string& bytes) {
+bool TtyTerminal::LeaveProgramMode(const std::string& bytes) {
   Send(bytes);
   Flush();
-  if (haveShellModes_) tcsetattr(STDOUT_FILENO, TCSADRAIN, &shellModes_);
+  return SetTerminalModes(STDOUT_FILENO, shellModes_);
 }
 
 void TtyTerminal::Suspend() {
   if (restored_ || suspended_) return;
   // The shell's modes, the user's screen and the cursor come back; without
   // an alternate screen, the shell's prompt comes below.
-  LeaveProgramMode(sgr0_ + cnorm_ + mouseOff_ + rmkx_ + Expand(StringCapability("cup"), rows_ - 1, 0) +
-                   rmcup_);
+  LeaveProgramMode(plain_.sgr0 + plain_.cnorm + mouseOff_ + plain_.rmkx +
+                   Expand(caps_.cup, rows_ - 1, 0) + plain_.rmcup);
   suspended_ = true;
 }
 
@@ -251,7 +321,7 @@ void TtyTerminal::Resume() {
   // left them. Either way everything is drawn.
   if (suspended_) Send(enter_);
   suspended_ = false;
-  if (haveShellModes_) tcsetattr(STDOUT_FILENO, TCSADRAIN, &programModes_);
+  SetTerminalModes(STDOUT_FILENO, programModes_);
   ReadSize();
   CheckSize();
   painter_->Forget();
@@ -316,13 +386,13 @@ void TtyTerminal::Sleep(int ms) {
     long long left = deadline - NowMs();
     if (left <= 0) return;
     struct pollfd wake = {SignalWakeFd(), POLLIN, 0};
-    ::poll(&wake, 1, static_cast<int>(left));
+    WaitForTerminal(&wake, 1, static_cast<int>(left));
   }
 }
 
 void TtyTerminal::FlushInput() {
   if (restored_) return;
-  tcflush(STDIN_FILENO, TCIFLUSH);
+  DropTypedInput(STDIN_FILENO);
   parser_.Reset();
   typed_.clear();
 }
@@ -343,14 +413,9 @@ InputEvent TtyTerminal::Poll(int timeoutMs) {
     std::exit(1);
   }
   long long deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
-  std::vector<TypedInput> parsed;
   while (true) {
-    while (!typed_.empty()) {
-      TypedInput in = typed_.front();
-      typed_.pop_front();
-      InputEvent ev;
-      if (Accept(in, ev)) return ev;
-    }
+    InputEvent ev;
+    if (Deliver(ev)) return ev;
     CheckForSignal();
     // No wait without need: idle, the program sleeps until a key or a signal.
     long long now = NowMs();
@@ -361,28 +426,41 @@ InputEvent TtyTerminal::Poll(int timeoutMs) {
     }
     int settle = parser_.PendingMs();
     if (settle >= 0 && (wait < 0 || settle < wait)) wait = settle;
-    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
-    int ready = ::poll(fds, 2, wait);
-    if (ready < 0 && errno != EINTR && errno != EAGAIN) EndBySignal(SIGHUP);
-    now = NowMs();
-    int elapsed = static_cast<int>(std::min<long long>(now - lastFeedMs_, 1 << 30));
-    parsed.clear();
-    if (ready > 0 && fds[0].revents != 0) {
-      char bytes[256];
-      ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
-      if (n > 0) {
-        lastFeedMs_ = now;
-        parser_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), elapsed, parsed);
-      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        // The end of input: the terminal went away, as on a hang-up.
-        EndBySignal(SIGHUP);
-      }
-    } else if (settle >= 0) {
-      lastFeedMs_ = now;
-      parser_.Feed({}, elapsed, parsed);
-    }
-    typed_.insert(typed_.end(), parsed.begin(), parsed.end());
+    ReadTyped(wait, settle >= 0);
   }
+}
+
+bool TtyTerminal::Deliver(InputEvent& ev) {
+  while (!typed_.empty()) {
+    TypedInput in = typed_.front();
+    typed_.pop_front();
+    if (Accept(in, ev)) return true;
+  }
+  return false;
+}
+
+void TtyTerminal::ReadTyped(int waitMs, bool settling) {
+  struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+  int ready = WaitForTerminal(fds, 2, waitMs);
+  if (ready < 0 && errno != EINTR && errno != EAGAIN) EndBySignal(SIGHUP);
+  long long now = NowMs();
+  int elapsed = static_cast<int>(std::min<long long>(now - lastFeedMs_, 1 << 30));
+  std::vector<TypedInput> parsed;
+  if (ready > 0 && fds[0].revents != 0) {
+    char bytes[256];
+    long n = ReadTerminal(STDIN_FILENO, bytes, sizeof bytes);
+    if (n > 0) {
+      lastFeedMs_ = now;
+      parser_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), elapsed, parsed);
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The end of input: the terminal went away, as on a hang-up.
+      EndBySignal(SIGHUP);
+    }
+  } else if (settling) {
+    lastFeedMs_ = now;
+    parser_.Feed({}, elapsed, parsed);
+  }
+  typed_.insert(typed_.end(), parsed.begin(), parsed.end());
 }
 
 bool TtyTerminal::Accept(const TypedInput& in, InputEvent& ev) {
@@ -412,11 +490,20 @@ void TtyTerminal::Restore() {
   if (suspended_) return;
   // Without an alternate screen the terminal keeps the cleared screen, with
   // the cursor at the top, as the DOS mode set left it.
-  std::string modes = cnorm_ + mouseOff_ + rmkx_;
-  if (!rmcup_.empty())
-    LeaveProgramMode(sgr0_ + clear_ + modes + rmcup_);
-  else
-    LeaveProgramMode(sgr0_ + modes + clear_);
+  std::string modes = plain_.cnorm + mouseOff_ + plain_.rmkx;
+  bool back = !plain_.rmcup.empty() ? LeaveProgramMode(plain_.sgr0 + plain_.clear + modes + plain_.rmcup)
+                                    : LeaveProgramMode(plain_.sgr0 + modes + plain_.clear);
+  // The user's shell would stay without echo: the user is told.
+  if (!back) std::fprintf(stderr, "nodapex: cannot set the terminal's modes back: %s\n", std::strerror(errno));
+}
+
+}  // namespace
+
+void RequireTerminal() {
+  const char* missing = !isatty(STDIN_FILENO) ? "input" : !isatty(STDOUT_FILENO) ? "output" : nullptr;
+  if (missing == nullptr) return;
+  std::fprintf(stderr, "nodapex: needs a terminal: standard %s is not one\n", missing);
+  std::exit(1);
 }
 
 std::unique_ptr<Terminal> OpenTerminal() { return std::make_unique<TtyTerminal>(); }
