@@ -172,11 +172,16 @@ void Painter::ShowCursor(const TermScreen& wanted, std::string& out) {
   st_.row = wanted.cursorRow;
   st_.placed = true;
   st_.wrapPending = false;
-  if (wanted.cursor != Look::Hidden && (!cursorKnown_ || cursor_ != wanted.cursor)) {
-    out += wanted.cursor == Look::Block && !caps_.cvvis.empty() ? plain_.cvvis : plain_.cnorm;
-    cursor_ = wanted.cursor;
-    cursorKnown_ = true;
-  }
+  if (wanted.cursor == Look::Hidden || (cursorKnown_ && cursor_ == wanted.cursor)) return;
+  // The block is the normal cursor made very visible ("cvvis"), which shows
+  // a hidden cursor on some terminals and only changes its look on others
+  // (GNU screen): a cursor that may be hidden is first shown.
+  bool block = wanted.cursor == Look::Block && !caps_.cvvis.empty();
+  bool shown = cursorKnown_ && cursor_ != Look::Hidden;
+  if (!block || !shown) out += plain_.cnorm;
+  if (block) out += plain_.cvvis;
+  cursor_ = wanted.cursor;
+  cursorKnown_ = true;
 }
 
 // Rows that only moved up or down (a list scrolled by a line) are scrolled
