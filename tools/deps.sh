@@ -19,8 +19,9 @@ need_run="cmake g++ make libncurses-dev"
 need_test="pkg-config libgtest-dev libvterm-dev groff-base crashmail tmux"
 # The benchmarks' yardsticks, and a terminal emulator that reads the screens.
 need_bench="ripgrep time dialog whiptail strace python3-pyte"
-# clang with libFuzzer and the sanitizers' run-time.
-need_fuzz="clang libclang-rt-14-dev"
+# clang with libFuzzer and the sanitizers' run-time, and libvterm through
+# pkg-config, in which the painter's target reads the screens it paints.
+need_fuzz="clang libclang-rt-14-dev pkg-config libvterm-dev"
 # dpkg-buildpackage and its build-essential check, debhelper, lintian, and
 # file, with which tools/check_deb.sh looks at the packaged program.
 need_deb="build-essential dpkg-dev debhelper lintian file"
