@@ -5,7 +5,7 @@
 // terminal must read as the cells the painter was given. For the
 // capabilities of xterm-256color, xterm, linux, vt100 and screen, the
 // terminal types the program is tried under, in either locale, on terminals
-// of 80 x 25, 80 x 24 and larger.
+// of 80 x 25, 80 x 24 and larger, and with some of their strings left out.
 //
 // What the second check holds for every pen change: each terminal reads two
 // SGR sequences in a row as the one they are joined into.
@@ -77,7 +77,8 @@ std::string OneModeEach(const std::string& bytes) {
   while (i < bytes.size()) {
     std::size_t end = i + 3;
     bool modes = bytes.compare(i, 3, "\x1b[?") == 0;
-    while (modes && end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) ++end;
+    auto parameter = [&](char c) { return (c >= '0' && c <= '9') || c == ';'; };
+    while (modes && end < bytes.size() && parameter(bytes[end])) ++end;
     if (!modes || end >= bytes.size() || (bytes[end] != 'h' && bytes[end] != 'l')) {
       out += bytes[i++];
       continue;
@@ -200,7 +201,8 @@ void ExpectSame(const Emulated& changed, const Emulated& fresh, bool cursorHidea
       bool same = Glyph(a) == Glyph(b) && Colour(a.fg, true) == Colour(b.fg, true) &&
                   Colour(a.bg, false) == Colour(b.bg, false) && a.attrs.reverse == b.attrs.reverse &&
                   (Glyph(a) == ' ' || a.attrs.bold == b.attrs.bold);
-      if (!same) Fail("B over A differs from B alone", col, row, Described(a) + " against " + Described(b), painted);
+      if (!same)
+        Fail("B over A differs from B alone", col, row, Described(a) + " against " + Described(b), painted);
     }
   if (changed.CursorVisible() != fresh.CursorVisible())
     Fail("the cursor's visibility differs", 0, 0, "", painted);
@@ -210,8 +212,17 @@ void ExpectSame(const Emulated& changed, const Emulated& fresh, bool cursorHidea
          "at " + std::to_string(a.col) + "," + std::to_string(a.row), painted);
 }
 
-// The terminal shows the cells the painter was given.
-void ExpectWanted(const Emulated& shown, const TermScreen& wanted, const std::vector<std::string>& painted) {
+// The terminal shows the cells the painter was given, and its cursor: where
+// it was put when it is shown, or where it cannot be hidden.
+void ExpectWanted(const Emulated& shown, const TermScreen& wanted, bool cursorHideable,
+                  const std::vector<std::string>& painted) {
+  bool visible = wanted.cursor != TermScreen::CursorLook::Hidden;
+  VTermPos at = shown.Cursor();
+  if (cursorHideable && shown.CursorVisible() != visible)
+    Fail(visible ? "the cursor is hidden" : "the cursor is shown", at.col, at.row, "", painted);
+  if ((visible || !cursorHideable) && (at.col != wanted.cursorCol || at.row != wanted.cursorRow))
+    Fail("the cursor is not where it was put", at.col, at.row,
+         "put at " + std::to_string(wanted.cursorCol) + "," + std::to_string(wanted.cursorRow), painted);
   for (int row = 0; row < wanted.rows; ++row)
     for (int col = 0; col < wanted.cols; ++col) {
       const TermCell& want = wanted.At(col, row);
@@ -219,11 +230,13 @@ void ExpectWanted(const Emulated& shown, const TermScreen& wanted, const std::ve
       std::uint32_t glyph = want.attrs & TermCell::kLineDrawing ? LineDrawingGlyph(want.glyph)
                                                                : want.glyph;
       bool bold = want.attrs & TermCell::kBold, reverse = want.attrs & TermCell::kReverse;
-      bool same = Glyph(got) == glyph && Colour(got.fg, true) == want.fg && Colour(got.bg, false) == want.bg &&
-                  got.attrs.reverse == reverse && (glyph == ' ' || got.attrs.bold == bold);
+      bool same = Glyph(got) == glyph && Colour(got.fg, true) == want.fg &&
+                  Colour(got.bg, false) == want.bg && got.attrs.reverse == reverse &&
+                  (glyph == ' ' || got.attrs.bold == bold);
       if (!same) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, " against U+%04X fg %d bg %d attrs %d", glyph, want.fg, want.bg, want.attrs);
+        std::snprintf(buf, sizeof buf, " against U+%04X fg %d bg %d attrs %d", glyph, want.fg, want.bg,
+                      want.attrs);
         Fail("the terminal does not show what was painted", col, row, Described(got) + buf, painted);
       }
     }
@@ -290,6 +303,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // for colours) and screen (no bce) they differ until the pen is reset
   // before scrolling. Those two are tried without scrolling.
   if (!caps.bce) caps.csr.clear();
+  // And with some of the strings left out, as other descriptions lack them:
+  // the painter finds its way with those that remain.
+  if (flags & 128) {
+    std::string* optional[] = {&caps.hpa, &caps.vpa, &caps.cuf, &caps.ech,
+                               &caps.el,  &caps.rep, &caps.sgr, &caps.cr};
+    std::uint8_t leftOut = in.Byte();
+    for (int i = 0; i < 8; ++i)
+      if (leftOut & (1 << i)) optional[i]->clear();
+  }
 
   CellLooks looks(caps, utf8, utf8 ? NotSingleWidth() : std::bitset<256>());
   Grid a;
@@ -305,7 +327,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> painted = {enter + overA.Paint(screenA)};
   Emulated changed(sz.cols, sz.rows, utf8);
   changed.Write(painted[0]);
-  ExpectWanted(changed, screenA, painted);
+  ExpectWanted(changed, screenA, !caps.civis.empty(), painted);
   painted.push_back(overA.Paint(screenB));
   changed.Write(painted[1]);
 
@@ -314,7 +336,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Emulated blank(sz.cols, sz.rows, utf8);
   blank.Write(fresh);
 
-  ExpectWanted(blank, screenB, {fresh});
+  ExpectWanted(blank, screenB, !caps.civis.empty(), {fresh});
   ExpectSame(changed, blank, !caps.civis.empty(), painted);
   return 0;
 }

@@ -494,7 +494,8 @@ void TtyTerminal::Restore() {
   bool back = !plain_.rmcup.empty() ? LeaveProgramMode(plain_.sgr0 + plain_.clear + modes + plain_.rmcup)
                                     : LeaveProgramMode(plain_.sgr0 + modes + plain_.clear);
   // The user's shell would stay without echo: the user is told.
-  if (!back) std::fprintf(stderr, "nodapex: cannot set the terminal's modes back: %s\n", std::strerror(errno));
+  if (!back)
+    std::fprintf(stderr, "nodapex: cannot set the terminal's modes back: %s\n", std::strerror(errno));
 }
 
 }  // namespace

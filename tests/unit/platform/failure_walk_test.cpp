@@ -681,7 +681,8 @@ void CheckTerminalEnd(TerminalEnd expect, const TerminalRun& r, const TerminalRu
       return;
     case TerminalEnd::kRefused:
       EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(r.report, std::string("nodapex: cannot set the terminal's modes: ") + std::strerror(err) + "\n");
+      EXPECT_EQ(r.report,
+                std::string("nodapex: cannot set the terminal's modes: ") + std::strerror(err) + "\n");
       EXPECT_EQ(r.shown.find(kTaken), std::string::npos) << Shown(r.shown);
       EXPECT_TRUE(r.modesBack);
       return;
