@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <span>
 
 #include "text/cp437.h"
 
@@ -160,83 +159,60 @@ void KeyParser::Feed(std::string_view bytes, int elapsedMs, std::vector<TypedInp
   for (char c : bytes) Take(static_cast<unsigned char>(c), out);
 }
 
-// The one table of moves: for each state, its rules in order, the first
-// whose bytes hold the byte taken.
+// In each state: the bytes, then the state they lead to, the state they
+// hold a longer known sequence in, and what they do.
+const KeyParser::Rule KeyParser::kRules[] = {
+    {State::kGround, 0x1B, 0x1B, {State::kEscape, State::kEscape, Action::kBeginEscape}},
+    {State::kGround, '\r', '\r', {State::kGround, State::kGround, Action::kEnter}},
+    {State::kGround, '\n', '\n', {State::kGround, State::kGround, Action::kEnter}},
+    {State::kGround, 0x08, 0x08, {State::kGround, State::kGround, Action::kBackspace}},
+    {State::kGround, 0x7F, 0x7F, {State::kGround, State::kGround, Action::kBackspace}},
+    {State::kGround, '\t', '\t', {State::kGround, State::kGround, Action::kTab}},
+    {State::kGround, 0x00, 0x1F, {State::kGround, State::kGround, Action::kControl}},
+    {State::kGround, 0x20, 0x7E, {State::kGround, State::kGround, Action::kCharacter}},
+    // A lead byte of UTF-8 moves on to kUtf8.
+    {State::kGround, 0x80, 0xFF, {State::kGround, State::kGround, Action::kHighByte}},
+
+    // The last continuation byte goes back to ground; a broken character is dropped.
+    {State::kUtf8, 0x80, 0xBF, {State::kUtf8, State::kUtf8, Action::kContinue}},
+    {State::kUtf8, 0x00, 0xFF, {State::kGround, State::kGround, Action::kAbandon}},
+
+    {State::kEscape, '[', '[', {State::kCsiEnter, State::kCsiEnter, Action::kHold}},
+    {State::kEscape, 'O', 'O', {State::kSs3Enter, State::kSs3Enter, Action::kHold}},
+    {State::kEscape, '0', '0', {State::kGround, State::kOtherParam, Action::kF10}},
+    {State::kEscape, 'A', 'Z', {State::kGround, State::kOtherParam, Action::kAltLetter}},
+    {State::kEscape, 'a', 'z', {State::kGround, State::kOtherParam, Action::kAltLetter}},
+    {State::kEscape, 0x00, 0xFF, {State::kGround, State::kOtherParam, Action::kEscapeAlone}},
+
+    {State::kCsiEnter, 'M', 'M', {State::kX10Mouse, State::kX10Mouse, Action::kHold}},
+    {State::kCsiEnter, 0x20, 0x3F, {State::kCsiParam, State::kCsiParam, Action::kHoldParam}},
+    {State::kCsiEnter, 0x40, 0x7E, {State::kGround, State::kCsiParam, Action::kFinish}},
+    {State::kCsiEnter, 0x00, 0xFF, {State::kGround, State::kCsiParam, Action::kAbandon}},
+
+    {State::kCsiParam, 0x20, 0x3F, {State::kCsiParam, State::kCsiParam, Action::kHoldParam}},
+    {State::kCsiParam, 0x40, 0x7E, {State::kGround, State::kCsiParam, Action::kFinish}},
+    {State::kCsiParam, 0x00, 0xFF, {State::kGround, State::kCsiParam, Action::kAbandon}},
+
+    {State::kX10Mouse, 0x00, 0xFF, {State::kX10Mouse, State::kX10Mouse, Action::kMouseByte}},
+
+    // An SS3 sequence has no intermediates: its parameters are digits and ";".
+    {State::kSs3Enter, 0x30, 0x3F, {State::kSs3Param, State::kSs3Param, Action::kHoldParam}},
+    {State::kSs3Enter, 0x40, 0x7E, {State::kGround, State::kSs3Param, Action::kFinish}},
+    {State::kSs3Enter, 0x00, 0xFF, {State::kGround, State::kSs3Param, Action::kAltOAbandon}},
+
+    {State::kSs3Param, 0x30, 0x3F, {State::kSs3Param, State::kSs3Param, Action::kHoldParam}},
+    {State::kSs3Param, 0x40, 0x7E, {State::kGround, State::kSs3Param, Action::kFinish}},
+    {State::kSs3Param, 0x00, 0xFF, {State::kGround, State::kSs3Param, Action::kAbandon}},
+
+    {State::kOtherParam, 0x30, 0x3F, {State::kOtherParam, State::kOtherParam, Action::kHoldParam}},
+    {State::kOtherParam, 0x40, 0x7E, {State::kGround, State::kOtherParam, Action::kFinish}},
+    {State::kOtherParam, 0x00, 0xFF, {State::kGround, State::kOtherParam, Action::kAbandon}},
+};
+
 KeyParser::Step KeyParser::Next(State state, unsigned char byte) {
-  using S = State;
-  using A = Action;
-  struct Rule {
-    unsigned char lo, hi;
-    Step step;
-  };
-  static constexpr Rule kGround[] = {
-      {0x1B, 0x1B, {S::kEscape, S::kEscape, A::kBeginEscape}},
-      {'\r', '\r', {S::kGround, S::kGround, A::kEnter}},
-      {'\n', '\n', {S::kGround, S::kGround, A::kEnter}},
-      {0x08, 0x08, {S::kGround, S::kGround, A::kBackspace}},
-      {0x7F, 0x7F, {S::kGround, S::kGround, A::kBackspace}},
-      {'\t', '\t', {S::kGround, S::kGround, A::kTab}},
-      {0x00, 0x1F, {S::kGround, S::kGround, A::kControl}},
-      {0x20, 0x7E, {S::kGround, S::kGround, A::kCharacter}},
-      {0x80, 0xFF, {S::kGround, S::kGround, A::kHighByte}},  // a lead byte moves on to kUtf8
-  };
-  static constexpr Rule kUtf8[] = {
-      {0x80, 0xBF, {S::kUtf8, S::kUtf8, A::kContinue}},  // the last one goes back to ground
-      {0x00, 0xFF, {S::kGround, S::kGround, A::kAbandon}},  // a broken character is dropped
-  };
-  static constexpr Rule kEscape[] = {
-      {'[', '[', {S::kCsiEnter, S::kCsiEnter, A::kHold}},
-      {'O', 'O', {S::kSs3Enter, S::kSs3Enter, A::kHold}},
-      {'0', '0', {S::kGround, S::kOtherParam, A::kF10}},
-      {'A', 'Z', {S::kGround, S::kOtherParam, A::kAltLetter}},
-      {'a', 'z', {S::kGround, S::kOtherParam, A::kAltLetter}},
-      {0x00, 0xFF, {S::kGround, S::kOtherParam, A::kEscapeAlone}},
-  };
-  static constexpr Rule kCsiEnter[] = {
-      {'M', 'M', {S::kX10Mouse, S::kX10Mouse, A::kHold}},
-      {0x20, 0x3F, {S::kCsiParam, S::kCsiParam, A::kHoldParam}},
-      {0x40, 0x7E, {S::kGround, S::kCsiParam, A::kFinish}},
-      {0x00, 0xFF, {S::kGround, S::kCsiParam, A::kAbandon}},
-  };
-  static constexpr Rule kCsiParam[] = {
-      {0x20, 0x3F, {S::kCsiParam, S::kCsiParam, A::kHoldParam}},
-      {0x40, 0x7E, {S::kGround, S::kCsiParam, A::kFinish}},
-      {0x00, 0xFF, {S::kGround, S::kCsiParam, A::kAbandon}},
-  };
-  static constexpr Rule kX10Mouse[] = {
-      {0x00, 0xFF, {S::kX10Mouse, S::kX10Mouse, A::kMouseByte}},
-  };
-  // An SS3 sequence has no intermediates: its parameters are digits and ";".
-  static constexpr Rule kSs3Enter[] = {
-      {0x30, 0x3F, {S::kSs3Param, S::kSs3Param, A::kHoldParam}},
-      {0x40, 0x7E, {S::kGround, S::kSs3Param, A::kFinish}},
-      {0x00, 0xFF, {S::kGround, S::kSs3Param, A::kAltOAbandon}},
-  };
-  static constexpr Rule kSs3Param[] = {
-      {0x30, 0x3F, {S::kSs3Param, S::kSs3Param, A::kHoldParam}},
-      {0x40, 0x7E, {S::kGround, S::kSs3Param, A::kFinish}},
-      {0x00, 0xFF, {S::kGround, S::kSs3Param, A::kAbandon}},
-  };
-  static constexpr Rule kOtherParam[] = {
-      {0x30, 0x3F, {S::kOtherParam, S::kOtherParam, A::kHoldParam}},
-      {0x40, 0x7E, {S::kGround, S::kOtherParam, A::kFinish}},
-      {0x00, 0xFF, {S::kGround, S::kOtherParam, A::kAbandon}},
-  };
-  std::span<const Rule> rules;
-  switch (state) {
-    case S::kGround: rules = kGround; break;
-    case S::kUtf8: rules = kUtf8; break;
-    case S::kEscape: rules = kEscape; break;
-    case S::kCsiEnter: rules = kCsiEnter; break;
-    case S::kCsiParam: rules = kCsiParam; break;
-    case S::kX10Mouse: rules = kX10Mouse; break;
-    case S::kSs3Enter: rules = kSs3Enter; break;
-    case S::kSs3Param: rules = kSs3Param; break;
-    case S::kOtherParam: rules = kOtherParam; break;
-  }
-  for (const Rule& rule : rules)
-    if (byte >= rule.lo && byte <= rule.hi) return rule.step;
-  return rules.back().step;  // each state's last rule holds every byte
+  for (const Rule& rule : kRules)
+    if (rule.from == state && byte >= rule.lo && byte <= rule.hi) return rule.step;
+  return {State::kGround, State::kGround, Action::kAbandon};  // not reached: a state's last rule holds all
 }
 
 void KeyParser::Take(unsigned char byte, std::vector<TypedInput>& out) {

@@ -108,6 +108,15 @@ class KeyParser {
     State held;
     Action action;
   };
+  // A rule of the table: the step a byte from `lo` to `hi` makes in state `from`.
+  struct Rule {
+    State from;
+    unsigned char lo, hi;
+    Step step;
+  };
+  // The table of moves: for each state its rules, the first whose bytes hold
+  // the byte taken, the last holding every byte.
+  static const Rule kRules[];
   struct Sequence {
     std::string bytes;
     KeyCode key;
