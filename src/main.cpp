@@ -6,7 +6,7 @@
 #include "record/message_header.h"
 #include "record/settings_block.h"
 #include "platform/signals.h"
-#include "screen/curses/curses_terminal.h"
+#include "screen/tty/tty_terminal.h"
 #include "screen/screen.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   // The configuration mode finds its file only later, and asks little.
   if (!configuration) RequireWritableCurrentDirectory();
   InstallSignalHandlers();
-  std::unique_ptr<Terminal> terminal = OpenCursesTerminal();
+  std::unique_ptr<Terminal> terminal = OpenTerminal();
   SetTerminal(terminal.get());
   if (configuration) RunConfiguration();
   RunApplication();

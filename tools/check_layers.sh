@@ -5,11 +5,12 @@
 # do not include each other), frame, record, screen, platform, text.
 # The headers of the operating system (POSIX and Linux: <unistd.h>,
 # <fcntl.h>, <dirent.h>, <termios.h>, <signal.h>, <link.h>, <sys/...>, ...)
-# belong to platform/, and to screen/curses/ for the terminal; the C and C++
+# belong to platform/, and to screen/tty/ for the terminal; the C and C++
 # libraries' own headers (<cstdio>, <csignal>, <ctime>) are everyone's. The
-# curses headers belong to screen/curses/ alone. A header of platform/ that
-# brings an operating system header with it, itself or through another one,
-# may be included only where that header could be.
+# terminfo headers (<term.h>, and the <curses.h> whose types it needs) belong
+# to screen/tty/ alone. A header of platform/ that brings an operating
+# system header with it, itself or through another one, may be included
+# only where that header could be.
 # Run from anywhere: tools/check_layers.sh [source directory]
 set -eu
 src=${1:-$(dirname "$0")/../src}
@@ -36,11 +37,11 @@ function system_header(h) {
   return h ~ /^(sys|linux|asm|arpa|netinet|net)\// ||
          h ~ /^(unistd|fcntl|dirent|termios|poll|link|elf|dlfcn|signal|pwd|grp|utime|libgen|fnmatch|glob|langinfo|spawn|pthread|sched|semaphore|syslog|netdb|wordexp|regex|iconv|ftw|pty|utmp|utmpx|termio|sgtty)\.h$/
 }
-function curses_header(h) {
+function terminfo_header(h) {
   return h ~ /^ncursesw?\// || h ~ /^(ncursesw?|curses|term|termcap|panel|menu|form|unctrl|eti)\.h$/
 }
-function may_use_system(file) { return file ~ /^platform\// || file ~ /^screen\/curses\// }
-function may_use_curses(file) { return file ~ /^screen\/curses\// }
+function may_use_system(file) { return file ~ /^platform\// || file ~ /^screen\/tty\// }
+function may_use_terminfo(file) { return file ~ /^screen\/tty\// }
 # The first operating system header that including platform header h brings.
 function leak(h,    i, n, parts, found) {
   if (h in leaked) return leaked[h]
@@ -64,8 +65,8 @@ file == "" {
 }
 $1 == "S" {
   h = $2
-  if (curses_header(h)) {
-    if (!may_use_curses(file)) { print file " includes <" h "> (curses belongs to screen/curses/)"; bad++ }
+  if (terminfo_header(h)) {
+    if (!may_use_terminfo(file)) { print file " includes <" h "> (terminfo belongs to screen/tty/)"; bad++ }
   } else if (system_header(h)) {
     if (!may_use_system(file)) { print file " includes <" h "> (system calls belong to platform/)"; bad++ }
     else if (!(file in direct)) direct[file] = h

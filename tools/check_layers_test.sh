@@ -6,13 +6,13 @@ set -eu
 check=$(dirname "$0")/check_layers.sh
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree/platform" "$tree/screen/curses" "$tree/record" "$tree/output" "$tree/text"
-# Allowed: system headers in platform/ sources and in the curses terminal, a
+mkdir -p "$tree/platform" "$tree/screen/tty" "$tree/record" "$tree/output" "$tree/text"
+# Allowed: system headers in platform/ sources and in the terminal, a
 # platform header without one, the C library's own headers anywhere.
 printf '#include <unistd.h>\n#include <sys/stat.h>\n' > "$tree/platform/files.cpp"
 printf '#include <string>\n' > "$tree/platform/files.h"
-printf '#include <curses.h>\n#include <termios.h>\n#include "platform/files.h"\n' \
-  > "$tree/screen/curses/terminal.cpp"
+printf '#include <curses.h>\n#include <term.h>\n#include <termios.h>\n#include "platform/files.h"\n' \
+  > "$tree/screen/tty/terminfo.cpp"
 printf '#include <cstdio>\n#include <csignal>\n#include "platform/files.h"\n#include "text/text.h"\n' \
   > "$tree/record/block.cpp"
 printf '\n' > "$tree/text/text.h"
@@ -37,7 +37,7 @@ fail=0
 for expected in \
   'output/numbers.cpp includes platform/wrap.h, which brings <dirent.h> with it' \
   'record/image.cpp includes <link.h> (system calls belong to platform/)' \
-  'platform/beep.cpp includes <ncursesw/curses.h> (curses belongs to screen/curses/)' \
+  'platform/beep.cpp includes <ncursesw/curses.h> (terminfo belongs to screen/tty/)' \
   'text/upper.cpp includes record/block.h' \
   '4 layering violations'; do
   printf '%s\n' "$out" | grep -qxF "$expected" || { echo "missing: $expected"; fail=1; }

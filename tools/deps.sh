@@ -11,7 +11,8 @@
 #            the test tools: make cross ARCH=A
 #   picture  and what draws the README's picture: tools/readme_picture.sh
 set -eu
-# A compiler, CMake and ncursesw: all the program needs.
+# A compiler, CMake and ncurses' terminfo library with its term.h: all the
+# program needs.
 need_run="cmake g++ make libncurses-dev"
 # GoogleTest, libvterm through pkg-config for the end-to-end tests, groff for
 # the manual page's test, crashmail and binkd, real FidoNet software, for the
@@ -24,8 +25,9 @@ need_test="pkg-config libgtest-dev libvterm-dev groff-base crashmail binkd tmux 
 # The benchmarks' yardsticks, a terminal emulator that reads the screens, and
 # callgrind, which counts the search's instructions.
 need_bench="ripgrep time dialog whiptail strace python3-pyte valgrind"
-# clang with libFuzzer and the sanitizers' run-time.
-need_fuzz="clang libclang-rt-14-dev"
+# clang with libFuzzer and the sanitizers' run-time, and libvterm through
+# pkg-config, in which the painter's target reads the screens it paints.
+need_fuzz="clang libclang-rt-14-dev pkg-config libvterm-dev"
 # dpkg-buildpackage and its build-essential check, debhelper, lintian, and
 # file, with which tools/check_deb.sh looks at the packaged program; and,
 # when the tests run, autopkgtest, which runs the package's own tests.

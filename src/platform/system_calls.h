@@ -7,8 +7,10 @@
 #pragma once
 
 #include <dirent.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <cstddef>
 
@@ -20,6 +22,11 @@
   X(mkostemp, int, (char* pattern, int flags), (pattern, flags), -1)                               \
   X(read, ssize_t, (int fd, void* into, std::size_t size), (fd, into, size), -1)                   \
   X(write, ssize_t, (int fd, const void* from, std::size_t size), (fd, from, size), -1)            \
+  X(poll, int, (struct pollfd * fds, nfds_t count, int timeoutMs), (fds, count, timeoutMs), -1)    \
+  X(ioctl, int, (int fd, unsigned long request, void* argument), (fd, request, argument), -1)      \
+  X(tcgetattr, int, (int fd, struct termios* modes), (fd, modes), -1)                              \
+  X(tcsetattr, int, (int fd, int when, const struct termios* modes), (fd, when, modes), -1)        \
+  X(tcflush, int, (int fd, int queue), (fd, queue), -1)                                            \
   X(fsync, int, (int fd), (fd), -1)                                                                \
   X(close, int, (int fd), (fd), -1)                                                                \
   X(fcntl, int, (int fd, int command, int argument), (fd, command, argument), -1)                  \

@@ -41,8 +41,6 @@ const KnownSequence kKnown[] = {
     {"\x1b[6^", Key::CtrlPgDn},
 };
 
-bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // The Ctrl form of a key where the program knows one.
 KeyCode WithCtrl(KeyCode key) {
   switch (key) {
@@ -68,7 +66,7 @@ std::vector<int> Numbers(std::string_view params) {
   return out;
 }
 
-void AddMouse(int code, int col, int row, std::vector<ParsedInput>& out) {
+void AddMouse(int code, int col, int row, std::vector<TypedInput>& out) {
   // Drags and motion (32) and releases come as well; only presses count.
   if (code & 32) return;
   MouseEvent m;
@@ -84,15 +82,15 @@ void AddMouse(int code, int col, int row, std::vector<ParsedInput>& out) {
   if (col < 1 || row < 1) return;
   m.col = col;
   m.row = row;
-  ParsedInput p;
-  p.kind = ParsedInput::Mouse;
+  TypedInput p;
+  p.kind = TypedInput::Kind::MousePress;
   p.mouse = m;
   out.push_back(p);
 }
 
-void AddKey(KeyCode key, std::vector<ParsedInput>& out) {
+void AddKey(KeyCode key, std::vector<TypedInput>& out) {
   if (key == Key::None) return;
-  ParsedInput p;
+  TypedInput p;
   p.key = key;
   out.push_back(p);
 }
@@ -153,7 +151,7 @@ int KeyParser::PendingMs() const {
   return std::max(0, delayMs_ - pendingAge_);
 }
 
-void KeyParser::Feed(std::string_view bytes, int elapsedMs, std::vector<ParsedInput>& out) {
+void KeyParser::Feed(std::string_view bytes, int elapsedMs, std::vector<TypedInput>& out) {
   if (InSequence()) {
     pendingAge_ += std::max(0, elapsedMs);
     if (pendingAge_ >= delayMs_) Settle(out);
@@ -161,35 +159,133 @@ void KeyParser::Feed(std::string_view bytes, int elapsedMs, std::vector<ParsedIn
   for (char c : bytes) Take(static_cast<unsigned char>(c), out);
 }
 
-void KeyParser::Take(unsigned char byte, std::vector<ParsedInput>& out) {
-  switch (state_) {
-    case State::kGround: TakeGround(byte, out); return;
-    case State::kUtf8: TakeUtf8(byte, out); return;
-    default: TakeInSequence(byte, out); return;
+// In each state: the bytes, then the state they lead to, the state they
+// hold a longer known sequence in, and what they do.
+const KeyParser::Rule KeyParser::kRules[] = {
+    {State::kGround, 0x1B, 0x1B, {State::kEscape, State::kEscape, Action::kBeginEscape}},
+    {State::kGround, '\r', '\r', {State::kGround, State::kGround, Action::kEnter}},
+    {State::kGround, '\n', '\n', {State::kGround, State::kGround, Action::kEnter}},
+    {State::kGround, 0x08, 0x08, {State::kGround, State::kGround, Action::kBackspace}},
+    {State::kGround, 0x7F, 0x7F, {State::kGround, State::kGround, Action::kBackspace}},
+    {State::kGround, '\t', '\t', {State::kGround, State::kGround, Action::kTab}},
+    {State::kGround, 0x00, 0x1F, {State::kGround, State::kGround, Action::kControl}},
+    {State::kGround, 0x20, 0x7E, {State::kGround, State::kGround, Action::kCharacter}},
+    // A lead byte of UTF-8 moves on to kUtf8.
+    {State::kGround, 0x80, 0xFF, {State::kGround, State::kGround, Action::kHighByte}},
+
+    // The last continuation byte goes back to ground; a broken character is dropped.
+    {State::kUtf8, 0x80, 0xBF, {State::kUtf8, State::kUtf8, Action::kContinue}},
+    {State::kUtf8, 0x00, 0xFF, {State::kGround, State::kGround, Action::kAbandon}},
+
+    {State::kEscape, '[', '[', {State::kCsiEnter, State::kCsiEnter, Action::kHold}},
+    {State::kEscape, 'O', 'O', {State::kSs3Enter, State::kSs3Enter, Action::kHold}},
+    {State::kEscape, '0', '0', {State::kGround, State::kOtherParam, Action::kF10}},
+    {State::kEscape, 'A', 'Z', {State::kGround, State::kOtherParam, Action::kAltLetter}},
+    {State::kEscape, 'a', 'z', {State::kGround, State::kOtherParam, Action::kAltLetter}},
+    {State::kEscape, 0x00, 0xFF, {State::kGround, State::kOtherParam, Action::kEscapeAlone}},
+
+    {State::kCsiEnter, 'M', 'M', {State::kX10Mouse, State::kX10Mouse, Action::kHold}},
+    {State::kCsiEnter, 0x20, 0x3F, {State::kCsiParam, State::kCsiParam, Action::kHoldParam}},
+    {State::kCsiEnter, 0x40, 0x7E, {State::kGround, State::kCsiParam, Action::kFinish}},
+    {State::kCsiEnter, 0x00, 0xFF, {State::kGround, State::kCsiParam, Action::kAbandon}},
+
+    {State::kCsiParam, 0x20, 0x3F, {State::kCsiParam, State::kCsiParam, Action::kHoldParam}},
+    {State::kCsiParam, 0x40, 0x7E, {State::kGround, State::kCsiParam, Action::kFinish}},
+    {State::kCsiParam, 0x00, 0xFF, {State::kGround, State::kCsiParam, Action::kAbandon}},
+
+    {State::kX10Mouse, 0x00, 0xFF, {State::kX10Mouse, State::kX10Mouse, Action::kMouseByte}},
+
+    // An SS3 sequence has no intermediates: its parameters are digits and ";".
+    {State::kSs3Enter, 0x30, 0x3F, {State::kSs3Param, State::kSs3Param, Action::kHoldParam}},
+    {State::kSs3Enter, 0x40, 0x7E, {State::kGround, State::kSs3Param, Action::kFinish}},
+    {State::kSs3Enter, 0x00, 0xFF, {State::kGround, State::kSs3Param, Action::kAltOAbandon}},
+
+    {State::kSs3Param, 0x30, 0x3F, {State::kSs3Param, State::kSs3Param, Action::kHoldParam}},
+    {State::kSs3Param, 0x40, 0x7E, {State::kGround, State::kSs3Param, Action::kFinish}},
+    {State::kSs3Param, 0x00, 0xFF, {State::kGround, State::kSs3Param, Action::kAbandon}},
+
+    {State::kOtherParam, 0x30, 0x3F, {State::kOtherParam, State::kOtherParam, Action::kHoldParam}},
+    {State::kOtherParam, 0x40, 0x7E, {State::kGround, State::kOtherParam, Action::kFinish}},
+    {State::kOtherParam, 0x00, 0xFF, {State::kGround, State::kOtherParam, Action::kAbandon}},
+};
+
+KeyParser::Step KeyParser::Next(State state, unsigned char byte) {
+  for (const Rule& rule : kRules)
+    if (rule.from == state && byte >= rule.lo && byte <= rule.hi) return rule.step;
+  return {State::kGround, State::kGround, Action::kAbandon};  // not reached: a state's last rule holds all
+}
+
+void KeyParser::Take(unsigned char byte, std::vector<TypedInput>& out) {
+  const State was = state_;
+  const Step step = Next(was, byte);
+  if (InSequence()) {
+    pending_ += static_cast<char>(byte);
+    if (was != State::kX10Mouse && TakeKnown(out, step.held)) return;
+  }
+  state_ = step.next;
+  Act(step.action, was, byte, out);
+}
+
+bool KeyParser::TakeKnown(std::vector<TypedInput>& out, State held) {
+  const Sequence* exact = Exact(pending_);
+  bool longer = Prefix(pending_);
+  if (exact && !longer) {
+    Ground();
+    AddKey(exact->key, out);
+    return true;
+  }
+  if (longer) state_ = held;
+  return longer;
+}
+
+void KeyParser::Act(Action action, State was, unsigned char byte, std::vector<TypedInput>& out) {
+  switch (action) {
+    case Action::kBeginEscape:
+      pending_.assign(1, kEsc);
+      pendingAge_ = 0;
+      return;
+    case Action::kEnter: AddKey(Key::Enter, out); return;
+    case Action::kBackspace: AddKey(Key::Backspace, out); return;
+    case Action::kTab: AddKey(Key::Tab, out); return;
+    case Action::kControl: AddKey(byte, out); return;
+    case Action::kCharacter: Character(byte, out); return;
+    case Action::kHighByte:
+      if (utf8_) Lead(byte);
+      else Character(byte, out);
+      return;
+    case Action::kContinue: Continue(byte, out); return;
+    case Action::kHold: return;
+    case Action::kHoldParam:
+      if (pending_.size() > kLongestSequence) Ground();  // no key is that long: dropped
+      return;
+    case Action::kF10:
+      Ground();
+      AddKey(Key::F10, out);  // many terminal emulators keep F10 for their own menu
+      return;
+    case Action::kAltLetter:
+      Ground();
+      AddKey(AltKey(static_cast<char>(byte)), out);
+      return;
+    case Action::kEscapeAlone:
+      Ground();
+      AddKey(Key::Esc, out);
+      Take(byte, out);  // another Escape starts anew
+      return;
+    case Action::kFinish: Finish(was, out); return;
+    case Action::kMouseByte: TakeMouseByte(out); return;
+    case Action::kAltOAbandon:
+      AddKey(AltKey('O'), out);
+      Ground();
+      Take(byte, out);
+      return;
+    case Action::kAbandon:
+      Ground();
+      Take(byte, out);
+      return;
   }
 }
 
-void KeyParser::TakeGround(unsigned char byte, std::vector<ParsedInput>& out) {
-  if (byte == kEsc) {
-    state_ = State::kEscape;
-    pending_.assign(1, kEsc);
-    pendingAge_ = 0;
-    return;
-  }
-  switch (byte) {
-    case '\r': case '\n': AddKey(Key::Enter, out); return;
-    case 8: case 127: AddKey(Key::Backspace, out); return;
-    case '\t': AddKey(Key::Tab, out); return;
-    default: break;
-  }
-  if (byte < 32) {
-    AddKey(byte, out);  // Ctrl with a letter, as the BIOS gave it
-    return;
-  }
-  if (byte < 128 || !utf8_) {
-    Character(byte, out);
-    return;
-  }
+void KeyParser::Lead(unsigned char byte) {
   int more = byte >= 0xC2 && byte <= 0xDF ? 1 : byte >= 0xE0 && byte <= 0xEF ? 2
            : byte >= 0xF0 && byte <= 0xF4 ? 3 : 0;
   if (more == 0) return;  // no lead byte: nothing to make of it
@@ -199,13 +295,7 @@ void KeyParser::TakeGround(unsigned char byte, std::vector<ParsedInput>& out) {
   utfChar_ = byte & (0x3F >> more);
 }
 
-void KeyParser::TakeUtf8(unsigned char byte, std::vector<ParsedInput>& out) {
-  if ((byte & 0xC0) != 0x80) {
-    utfLeft_ = 0;  // a broken character: dropped, and this byte starts afresh
-    state_ = State::kGround;
-    TakeGround(byte, out);
-    return;
-  }
+void KeyParser::Continue(unsigned char byte, std::vector<TypedInput>& out) {
   utfChar_ = (utfChar_ << 6) | (byte & 0x3F);
   if (--utfLeft_ > 0) return;
   state_ = State::kGround;
@@ -215,71 +305,18 @@ void KeyParser::TakeUtf8(unsigned char byte, std::vector<ParsedInput>& out) {
   if (valid) Character(utfChar_, out);
 }
 
-void KeyParser::Character(char32_t u, std::vector<ParsedInput>& out) {
+void KeyParser::Character(char32_t u, std::vector<TypedInput>& out) {
   int c = UnicodeToCp437(u);
   if (c < 0) {
-    ParsedInput p;
-    p.kind = ParsedInput::NoSuchCharacter;
+    TypedInput p;
+    p.kind = TypedInput::Kind::NoSuchCharacter;
     out.push_back(p);
     return;
   }
   AddKey(static_cast<KeyCode>(c), out);
 }
 
-KeyParser::State KeyParser::Holding(unsigned char byte) const {
-  switch (state_) {
-    case State::kEscape:
-      return byte == '[' ? State::kCsiEnter : byte == 'O' ? State::kSs3Enter : State::kOtherParam;
-    case State::kCsiEnter:
-      return byte == 'M' ? State::kX10Mouse : State::kCsiParam;
-    case State::kSs3Enter:
-      return State::kSs3Param;
-    default:
-      return state_;
-  }
-}
-
-void KeyParser::TakeInSequence(unsigned char byte, std::vector<ParsedInput>& out) {
-  pending_ += static_cast<char>(byte);
-  if (state_ == State::kX10Mouse) {
-    TakeMouseByte(out);
-    return;
-  }
-  // What the terminal description names comes first.
-  const Sequence* exact = Exact(pending_);
-  bool longer = Prefix(pending_);
-  if (exact && !longer) {
-    Ground();
-    AddKey(exact->key, out);
-    return;
-  }
-  if (longer) {
-    state_ = Holding(byte);
-    return;
-  }
-  if (state_ == State::kEscape)
-    TakeAfterEscape(byte, out);
-  else
-    TakeParamOrFinal(byte, out);
-}
-
-void KeyParser::TakeAfterEscape(unsigned char byte, std::vector<ParsedInput>& out) {
-  if (byte == '[' || byte == 'O') {
-    state_ = byte == '[' ? State::kCsiEnter : State::kSs3Enter;
-    return;
-  }
-  Ground();
-  if (byte == '0') {
-    AddKey(Key::F10, out);  // many terminal emulators keep F10 for their own menu
-  } else if (IsLetter(byte)) {
-    AddKey(AltKey(static_cast<char>(byte)), out);
-  } else {
-    AddKey(Key::Esc, out);
-    TakeGround(byte, out);  // another Escape starts anew
-  }
-}
-
-void KeyParser::TakeMouseByte(std::vector<ParsedInput>& out) {
+void KeyParser::TakeMouseByte(std::vector<TypedInput>& out) {
   // Button and position as three bytes, each 32 higher.
   if (pending_.size() < 6) return;
   std::string s;
@@ -289,32 +326,9 @@ void KeyParser::TakeMouseByte(std::vector<ParsedInput>& out) {
            static_cast<unsigned char>(s[5]) - 32, out);
 }
 
-void KeyParser::TakeParamOrFinal(unsigned char byte, std::vector<ParsedInput>& out) {
-  bool csi = state_ == State::kCsiEnter || state_ == State::kCsiParam;
-  if (state_ == State::kCsiEnter && byte == 'M') {
-    state_ = State::kX10Mouse;
-    return;
-  }
-  if (byte >= 0x20 && byte <= 0x3F && (csi || byte >= 0x30)) {
-    // Parameters and intermediates: more to come.
-    if (state_ == State::kCsiEnter) state_ = State::kCsiParam;
-    if (state_ == State::kSs3Enter) state_ = State::kSs3Param;
-    if (pending_.size() > kLongestSequence) Ground();
-    return;
-  }
-  if (byte >= 0x40 && byte <= 0x7E) {
-    Finish(out);
-    return;
-  }
-  // A byte that cannot stand in a sequence ends it; the byte is input of its own.
-  if (state_ == State::kSs3Enter) AddKey(AltKey('O'), out);
-  Ground();
-  Take(byte, out);
-}
-
-void KeyParser::Finish(std::vector<ParsedInput>& out) {
-  bool ss3 = state_ == State::kSs3Enter || state_ == State::kSs3Param;
-  bool csi = state_ == State::kCsiEnter || state_ == State::kCsiParam;
+void KeyParser::Finish(State was, std::vector<TypedInput>& out) {
+  bool ss3 = was == State::kSs3Enter || was == State::kSs3Param;
+  bool csi = was == State::kCsiEnter || was == State::kCsiParam;
   std::string s;
   s.swap(pending_);
   Ground();
@@ -350,7 +364,7 @@ void KeyParser::Finish(std::vector<ParsedInput>& out) {
   AddKey(ctrl ? WithCtrl(key->key) : key->key, out);
 }
 
-void KeyParser::Settle(std::vector<ParsedInput>& out) {
+void KeyParser::Settle(std::vector<TypedInput>& out) {
   State was = state_;
   std::string s;
   s.swap(pending_);

@@ -3,7 +3,7 @@
 // between two feeds, so the same bytes always give the same keys.
 //
 //   KeyParser parser(500);
-//   std::vector<ParsedInput> out;
+//   std::vector<TypedInput> out;
 //   parser.Feed("\x1b", 0, out);    // nothing yet: the Escape may start a sequence
 //   parser.Feed("d", 120, out);     // Alt+D
 //   parser.Feed("\x1b", 0, out);
@@ -20,18 +20,20 @@
 
 namespace nodapex {
 
-// What the parser makes of the input.
-struct ParsedInput {
-  enum Kind : std::uint8_t {
-    KeyPress,         // `key`
-    Mouse,            // `mouse`, its position as the terminal counts (from 1)
+// What the parser makes of the bytes typed: a key, a press of a mouse
+// button, or a character the program cannot take. The terminal turns it into
+// the InputEvent the screens read.
+struct TypedInput {
+  enum class Kind : std::uint8_t {
+    Key,              // `key`
+    MousePress,       // `mouse`, its position as the terminal counts (from 1)
     NoSuchCharacter,  // a character that code page 437 cannot hold
   };
-  Kind kind = KeyPress;
+  Kind kind = Kind::Key;
   KeyCode key = Key::None;
   MouseEvent mouse;
 
-  friend bool operator==(const ParsedInput& a, const ParsedInput& b) {
+  friend bool operator==(const TypedInput& a, const TypedInput& b) {
     return a.kind == b.kind && a.key == b.key && a.mouse.button == b.mouse.button &&
            a.mouse.col == b.mouse.col && a.mouse.row == b.mouse.row;
   }
@@ -58,7 +60,7 @@ class KeyParser {
   // of a sequence. Within the delay, Escape + "0" is F10, Escape + a letter is
   // Alt with the letter, and a control sequence no key is known for is
   // dropped. An empty `bytes` only lets time pass.
-  void Feed(std::string_view bytes, int elapsedMs, std::vector<ParsedInput>& out);
+  void Feed(std::string_view bytes, int elapsedMs, std::vector<TypedInput>& out);
   // How long the caller may wait for more bytes before the pending ones have
   // to be settled by a Feed, in milliseconds; -1 when nothing waits on time.
   int PendingMs() const;
@@ -67,8 +69,8 @@ class KeyParser {
 
  private:
   // Where the parser stands between two bytes. Each byte moves it on by the
-  // rules of the state it finds; the bytes of a sequence are kept only to be
-  // matched against the known sequences and read for their parameters.
+  // one table of transitions (Next); the bytes of a sequence are kept only to
+  // be matched against the known sequences and read for their parameters.
   enum class State : std::uint8_t {
     kGround,      // between keys
     kUtf8,        // inside a UTF-8 character: continuation bytes to come
@@ -80,29 +82,63 @@ class KeyParser {
     kSs3Param,    // Escape "O" and parameters (a modifier: "O5P")
     kOtherParam,  // Escape and a byte only the terminal description names, and parameters
   };
+  // What a byte does, besides moving the parser to its next state.
+  enum class Action : std::uint8_t {
+    kBeginEscape,   // starts a sequence
+    kEnter, kBackspace, kTab,
+    kControl,       // Ctrl with a letter, as the BIOS gave it
+    kCharacter,     // a character of one byte
+    kHighByte,      // ISO 8859-1, or the lead byte of a UTF-8 character
+    kContinue,      // a continuation byte of a UTF-8 character
+    kHold,          // kept: the sequence goes on
+    kHoldParam,     // kept as a parameter, unless the sequence grows too long
+    kF10,           // Escape + "0"
+    kAltLetter,     // Escape + a letter
+    kEscapeAlone,   // Escape, and the byte after it taken as input of its own
+    kFinish,        // the final byte of a sequence
+    kMouseByte,     // one of the three bytes of the older mouse report
+    kAbandon,       // a byte that stands in no sequence ends it, and counts on its own
+    kAltOAbandon,   // the same after Escape "O", which was Alt+O
+  };
+  // The move a byte makes: the state it leads to by the rules, the state
+  // when it belongs to a longer sequence the terminal description names, and
+  // what it does.
+  struct Step {
+    State next;
+    State held;
+    Action action;
+  };
+  // A rule of the table: the step a byte from `lo` to `hi` makes in state `from`.
+  struct Rule {
+    State from;
+    unsigned char lo, hi;
+    Step step;
+  };
+  // The table of moves: for each state its rules, the first whose bytes hold
+  // the byte taken, the last holding every byte.
+  static const Rule kRules[];
   struct Sequence {
     std::string bytes;
     KeyCode key;
   };
+  static Step Next(State state, unsigned char byte);
   bool InSequence() const;
-  void Take(unsigned char byte, std::vector<ParsedInput>& out);
-  void TakeGround(unsigned char byte, std::vector<ParsedInput>& out);
-  void TakeUtf8(unsigned char byte, std::vector<ParsedInput>& out);
-  void TakeInSequence(unsigned char byte, std::vector<ParsedInput>& out);
-  void TakeAfterEscape(unsigned char byte, std::vector<ParsedInput>& out);
-  void TakeMouseByte(std::vector<ParsedInput>& out);
-  void TakeParamOrFinal(unsigned char byte, std::vector<ParsedInput>& out);
-  // The state once `byte` is held as part of a known sequence still incomplete.
-  State Holding(unsigned char byte) const;
+  void Take(unsigned char byte, std::vector<TypedInput>& out);
+  // What the terminal description names comes first: true when it took the byte.
+  bool TakeKnown(std::vector<TypedInput>& out, State held);
+  void Act(Action action, State was, unsigned char byte, std::vector<TypedInput>& out);
+  void Lead(unsigned char byte);
+  void Continue(unsigned char byte, std::vector<TypedInput>& out);
+  void TakeMouseByte(std::vector<TypedInput>& out);
   // Back to ground: nothing pending.
   void Ground();
   // The pending Escape bytes after their delay ran out.
-  void Settle(std::vector<ParsedInput>& out);
+  void Settle(std::vector<TypedInput>& out);
   // Ends the pending sequence at its final byte: its key, if any, goes out.
-  void Finish(std::vector<ParsedInput>& out);
+  void Finish(State was, std::vector<TypedInput>& out);
   const Sequence* Exact(std::string_view bytes) const;
   bool Prefix(std::string_view bytes) const;  // of a longer known sequence
-  void Character(char32_t u, std::vector<ParsedInput>& out);
+  void Character(char32_t u, std::vector<TypedInput>& out);
 
   std::vector<Sequence> sequences_;
   int delayMs_;

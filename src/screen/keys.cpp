@@ -13,11 +13,4 @@ KeyCode AltKey(char letter) {
   return static_cast<KeyCode>(kLetterScan[letter - 'A'] << 8);
 }
 
-char AltLetter(KeyCode key) {
-  if (key & 0xFF) return 0;
-  for (int i = 0; i < 26; ++i)
-    if (kLetterScan[i] == (key >> 8)) return static_cast<char>('A' + i);
-  return 0;
-}
-
 }  // namespace nodapex

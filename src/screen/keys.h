@@ -52,8 +52,6 @@ constexpr KeyCode CtrlEnd = 0x7500;
 
 // The key code of Alt with a letter ("a" to "z", either case), or Key::None.
 KeyCode AltKey(char letter);
-// The letter of an Alt key code, or 0.
-char AltLetter(KeyCode key);
 // True for a key that types a character (code page 437, 32 to 255 but 127).
 inline bool IsCharKey(KeyCode key) { return key >= 32 && key <= 255 && key != 127; }
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "platform/signals.h"
-#include "screen/curses/curses_terminal.h"
+#include "screen/tty/tty_terminal.h"
 #include "screen/screen.h"
 #include "text/text.h"
 
@@ -43,7 +43,7 @@ void DrawDemo() {
 }  // namespace
 
 int main() {
-  auto term = OpenCursesTerminal();
+  auto term = OpenTerminal();
   SetTerminal(term.get());
   InstallSignalHandlers();
   DrawDemo();

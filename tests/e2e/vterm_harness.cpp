@@ -151,7 +151,7 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
     std::size_t eq = kv.find('=');
     if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
   }
-  env.erase("LINES");  // curses would take these over the terminal's real size
+  env.erase("LINES");  // terminfo would take these over the terminal's real size
   env.erase("COLUMNS");
   env["TERM"] = "xterm-256color";
   env["LANG"] = "C.UTF-8";

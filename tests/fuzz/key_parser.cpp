@@ -66,7 +66,7 @@ class PlainKeys {
     }
   }
 
-  std::vector<ParsedInput> Keys() {
+  std::vector<TypedInput> Keys() {
     for (std::size_t i = 0; i < bytes_.size();) i = At(i) == 0x1b ? Escape(i) : Plain(i);
     return out_;
   }
@@ -76,7 +76,7 @@ class PlainKeys {
 
   void Add(KeyCode key) {
     if (key == Key::None) return;
-    ParsedInput p;
+    TypedInput p;
     p.key = key;
     out_.push_back(p);
   }
@@ -86,8 +86,8 @@ class PlainKeys {
     if (c >= 0) {
       Add(static_cast<KeyCode>(c));
     } else {
-      ParsedInput p;
-      p.kind = ParsedInput::NoSuchCharacter;
+      TypedInput p;
+      p.kind = TypedInput::Kind::NoSuchCharacter;
       out_.push_back(p);
     }
   }
@@ -199,8 +199,8 @@ class PlainKeys {
 
   void Mouse(int code, int col, int row) {
     if ((code & 32) != 0 || col < 1 || row < 1) return;  // motion, drags, releases
-    ParsedInput p;
-    p.kind = ParsedInput::Mouse;
+    TypedInput p;
+    p.kind = TypedInput::Kind::MousePress;
     p.mouse.col = col;
     p.mouse.row = row;
     if ((code & 64) != 0) {
@@ -265,20 +265,20 @@ class PlainKeys {
   std::string bytes_;
   std::vector<std::size_t> read_;  // which read each byte came in
   std::vector<long> time_;         // when that read came
-  std::vector<ParsedInput> out_;
+  std::vector<TypedInput> out_;
 };
 
-std::vector<ParsedInput> FeedAll(KeyParser& parser, const std::vector<Read>& reads, int delayMs) {
-  std::vector<ParsedInput> out;
+std::vector<TypedInput> FeedAll(KeyParser& parser, const std::vector<Read>& reads, int delayMs) {
+  std::vector<TypedInput> out;
   for (const Read& r : reads) {
     parser.Feed(r.bytes, r.elapsedMs, out);
     FUZZ_CHECK(parser.PendingMs() >= -1 && parser.PendingMs() <= delayMs);
   }
   parser.Feed("", delayMs, out);  // the delay passes: what waited is settled
   FUZZ_CHECK(parser.PendingMs() == -1);
-  for (const ParsedInput& p : out) {
-    if (p.kind == ParsedInput::KeyPress) FUZZ_CHECK(p.key != Key::None);
-    if (p.kind == ParsedInput::Mouse) FUZZ_CHECK(p.mouse.col >= 1 && p.mouse.row >= 1);
+  for (const TypedInput& p : out) {
+    if (p.kind == TypedInput::Kind::Key) FUZZ_CHECK(p.key != Key::None);
+    if (p.kind == TypedInput::Kind::MousePress) FUZZ_CHECK(p.mouse.col >= 1 && p.mouse.row >= 1);
   }
   return out;
 }
@@ -307,11 +307,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   KeyParser parser(delayMs, utf8);
-  std::vector<ParsedInput> split = FeedAll(parser, reads, delayMs);
+  std::vector<TypedInput> split = FeedAll(parser, reads, delayMs);
   FUZZ_CHECK(split == PlainKeys(reads, delayMs, utf8).Keys());
   if (!timed && delayMs > 0) {
     KeyParser once(delayMs, utf8);
-    std::vector<ParsedInput> together = FeedAll(once, {{whole, 0}}, delayMs);
+    std::vector<TypedInput> together = FeedAll(once, {{whole, 0}}, delayMs);
     FUZZ_CHECK(split == together);
   }
   // After Reset nothing waits, and the parser takes input as new.

@@ -84,8 +84,8 @@ TEST(SearchNodelist, FirstMatchingLineAsRead) {
   for (MaskForm form : kMaskForms) {
     SCOPED_TRACE("vector code " + std::to_string(static_cast<int>(form)));
     for (const Case& c : cases) {
-      EXPECT_EQ(Find(c.file, c.name, kNodelistBlock, 1 << 20, form), c.want) << c.file;
-      EXPECT_EQ(Find(c.file, c.name, 7, 1, form), c.want) << "a byte at a time: " << c.file;
+      EXPECT_EQ(Find(c.file, c.name, kNodelistBlock, 1 << 20, nullptr, form), c.want) << c.file;
+      EXPECT_EQ(Find(c.file, c.name, 7, 1, nullptr, form), c.want) << "a byte at a time: " << c.file;
     }
   }
 }

@@ -9,9 +9,18 @@
 // on as if nothing matched), no temporary file left, the terminal restored
 // before a report, and the file that was there before intact until the new
 // one is in place, never half-written.
+//
+// The terminal is walked too: the real one on a pseudo-terminal of the
+// test's own, each of its calls failed in turn, every run ending as it must
+// with the terminal's modes as they were.
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -42,6 +51,7 @@
 #include "record/node_application.h"
 #include "record/settings_block.h"
 #include "screen/screen.h"
+#include "screen/tty/tty_terminal.h"
 #include "scripted_terminal.h"
 #include "temp_dir.h"
 
@@ -559,6 +569,238 @@ TEST(FailureWalk, ThePatchedExecutable) { Walk(kExecutable); }
 TEST(FailureWalk, ThePacketInBinkdsOutbound) { Walk(kBinkdOutbound); }
 TEST(FailureWalk, TheMessageWithoutARefusingRename) { Walk(MessageWithoutARefusingRename()); }
 TEST(FailureWalk, TheMessageWithoutHardLinks) { Walk(MessageWithoutHardLinks()); }
+
+// ---- The terminal ----
+
+// The real terminal in a child, on a pseudo-terminal of the parent's: it
+// takes the terminal, shows a screen, reads the key typed ahead, drops what
+// else was typed and gives the terminal back.
+struct TerminalRun {
+  int status = -1;
+  std::string report;     // standard error
+  std::string shown;      // what the child wrote to the terminal
+  bool modesBack = false; // the terminal's modes afterwards are those before
+  std::vector<std::pair<SystemCall, unsigned>> calls;  // when recorded: every call, in order
+};
+
+// Where the terminal shows that it was taken: its alternate screen.
+constexpr char kTaken[] = "\x1b[?1049h";
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+[[noreturn]] void RunTheTerminal(const Fault* fault, bool record) {
+  setenv("TERM", "xterm-256color", 1);
+  setenv("LC_ALL", "C.UTF-8", 1);
+  for (const char* name : {"TMUX", "STY", "ESCDELAY"}) unsetenv(name);
+  ResetSystemCalls();
+  SetEndProgramHandler(nullptr);
+  if (record) SetSystemCallObserver(Record);
+  if (fault) FailSystemCall(fault->call, fault->nth, fault->err);
+  {
+    std::unique_ptr<Terminal> term = OpenTerminal();
+    Grid grid;
+    grid.Put(10, 5, 'N', Attr(14, 1));
+    term->Show(grid);
+    term->Poll(-1);
+    term->FlushInput();
+    term->Restore();
+  }
+  SetSystemCallObserver(nullptr);
+  close(2);  // the parent reads the report to its end before the calls
+  for (const auto& [call, nth] : recorded) {
+    int pair[2] = {static_cast<int>(call), static_cast<int>(nth)};
+    if (write(3, pair, sizeof pair) != sizeof pair) _exit(98);
+  }
+  _exit(0);
+}
+
+// Reads the terminal's output and the report until the child ends; false
+// when it has not ended within the bound.
+bool ReadUntilTheEnd(int master, int err, TerminalRun& r) {
+  constexpr int kBoundMs = 10000;
+  char buf[4096];
+  while (true) {
+    struct pollfd fds[2] = {{master, POLLIN, 0}, {err, POLLIN, 0}};
+    if (poll(fds, 2, kBoundMs) <= 0) return false;
+    if (fds[0].revents & POLLIN) {
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n > 0) r.shown.append(buf, static_cast<std::size_t>(n));
+    }
+    if (fds[1].revents & (POLLIN | POLLHUP)) {
+      ssize_t n = read(err, buf, sizeof buf);
+      if (n > 0) r.report.append(buf, static_cast<std::size_t>(n));
+      if (n == 0) break;
+    }
+  }
+  // What the child wrote before it ended.
+  struct pollfd rest = {master, POLLIN, 0};
+  while (poll(&rest, 1, 0) > 0 && (rest.revents & POLLIN)) {
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    r.shown.append(buf, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+TerminalRun RunTerminal(const Fault* fault, bool record) {
+  int master = -1, slave = -1;
+  struct winsize size = {};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) std::abort();
+  termios before{};
+  tcgetattr(slave, &before);
+  // A key typed before the program reads the keys.
+  if (write(master, "x", 1) != 1) std::abort();
+  int err[2], calls[2];
+  if (pipe(err) != 0 || pipe(calls) != 0) std::abort();
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(slave, 0);
+    dup2(slave, 1);
+    dup2(err[1], 2);
+    dup2(calls[1], 3);
+    for (int fd : {master, slave, err[0], err[1], calls[0], calls[1]})
+      if (fd > 3) close(fd);
+    RunTheTerminal(fault, record);
+  }
+  close(err[1]);
+  close(calls[1]);
+  TerminalRun r;
+  if (!ReadUntilTheEnd(master, err[0], r)) {
+    kill(pid, SIGKILL);
+    ADD_FAILURE() << "the terminal's run did not end; it showed:\n" << Shown(r.shown);
+  }
+  close(err[0]);
+  std::string bytes = ReadToEnd(calls[0]);
+  for (std::size_t at = 0; at + 2 * sizeof(int) <= bytes.size(); at += 2 * sizeof(int)) {
+    int pair[2];
+    std::memcpy(pair, bytes.data() + at, sizeof pair);
+    r.calls.emplace_back(static_cast<SystemCall>(pair[0]), static_cast<unsigned>(pair[1]));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  termios after{};
+  r.modesBack = tcgetattr(slave, &after) == 0 && SameModes(before, after);
+  close(master);
+  close(slave);
+  return r;
+}
+
+// How a run with a failed call of the terminal must end.
+enum class TerminalEnd {
+  kAsIfNothingHappened,  // retried: the same run, the same bytes shown
+  kGoesOn,               // the run goes on without what the call gives
+  kRefused,              // the terminal refused before it was taken: exit code 1 and a line
+  kHangUp,               // the terminal went away: ended as a hang-up
+  kModesNotBack,         // the run ends as it would, its modes left, and the user is told
+};
+
+// Where in the run a call comes.
+enum class Phase { kTaking, kRunning, kGivingBack };
+
+TerminalEnd ExpectedOfTerminal(SystemCall call, int err, Phase phase) {
+  if (err == EINTR || err == EAGAIN) return TerminalEnd::kAsIfNothingHappened;
+  switch (call) {
+    case SystemCall::tcsetattr:
+      return phase == Phase::kGivingBack ? TerminalEnd::kModesNotBack : TerminalEnd::kRefused;
+    case SystemCall::write:
+      return phase == Phase::kGivingBack ? TerminalEnd::kGoesOn : TerminalEnd::kHangUp;
+    case SystemCall::ioctl:    // the size the description gives
+    case SystemCall::tcflush:  // the keys typed ahead stay
+      return TerminalEnd::kGoesOn;
+    case SystemCall::poll:
+    case SystemCall::read:
+      return TerminalEnd::kHangUp;
+    default:
+      return TerminalEnd::kRefused;  // the modes are not known: tcgetattr
+  }
+}
+
+// The errnos each of the terminal's calls is failed with.
+std::vector<int> TerminalErrnosFor(SystemCall call) {
+  switch (call) {
+    case SystemCall::read:
+    case SystemCall::write: return {EIO, EINTR, EAGAIN};
+    case SystemCall::poll: return {ENOMEM, EINTR};
+    case SystemCall::ioctl: return {ENOTTY, EINVAL};
+    case SystemCall::tcgetattr: return {EIO, ENOTTY};
+    case SystemCall::tcsetattr: return {EIO, EINTR};
+    default: return {EIO};
+  }
+}
+
+void CheckTerminalEnd(TerminalEnd expect, const TerminalRun& r, const TerminalRun& clean, int err) {
+  switch (expect) {
+    case TerminalEnd::kAsIfNothingHappened:
+      EXPECT_EQ(r.status, 0) << r.report;
+      EXPECT_EQ(r.report, "");
+      EXPECT_TRUE(r.shown == clean.shown) << Shown(r.shown) << "\nand without the failure:\n"
+                                          << Shown(clean.shown);
+      EXPECT_TRUE(r.modesBack);
+      return;
+    case TerminalEnd::kGoesOn:
+      EXPECT_EQ(r.status, 0) << r.report;
+      EXPECT_EQ(r.report, "");
+      EXPECT_TRUE(r.modesBack);
+      return;
+    case TerminalEnd::kRefused:
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.report,
+                std::string("nodapex: cannot set the terminal's modes: ") + std::strerror(err) + "\n");
+      EXPECT_EQ(r.shown.find(kTaken), std::string::npos) << Shown(r.shown);
+      EXPECT_TRUE(r.modesBack);
+      return;
+    case TerminalEnd::kHangUp:
+      EXPECT_EQ(r.status, 128 + SIGHUP) << r.report;
+      EXPECT_EQ(r.report, "");
+      EXPECT_TRUE(r.modesBack);
+      return;
+    case TerminalEnd::kModesNotBack:
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.report,
+                std::string("nodapex: cannot set the terminal's modes back: ") + std::strerror(err) + "\n");
+      EXPECT_FALSE(r.modesBack);
+      return;
+  }
+}
+
+TEST(FailureWalk, TheTerminal) {
+  TerminalRun clean = RunTerminal(nullptr, true);
+  ASSERT_EQ(clean.status, 0) << clean.report;
+  ASSERT_EQ(clean.report, "");
+  ASSERT_TRUE(clean.modesBack);
+  ASSERT_NE(clean.shown.find(kTaken), std::string::npos) << Shown(clean.shown);
+  // The run makes each of the terminal's calls; the first write shows the
+  // screen, and after the typed keys are dropped the terminal is given back.
+  std::size_t firstWrite = clean.calls.size(), dropped = clean.calls.size();
+  for (std::size_t i = 0; i < clean.calls.size(); ++i) {
+    if (clean.calls[i].first == SystemCall::write && firstWrite == clean.calls.size()) firstWrite = i;
+    if (clean.calls[i].first == SystemCall::tcflush) dropped = i;
+  }
+  for (SystemCall call : {SystemCall::tcgetattr, SystemCall::tcsetattr, SystemCall::ioctl, SystemCall::write,
+                          SystemCall::poll, SystemCall::read, SystemCall::tcflush}) {
+    bool made = false;
+    for (const auto& c : clean.calls) made = made || c.first == call;
+    EXPECT_TRUE(made) << SystemCallName(call) << " was not made";
+  }
+
+  for (std::size_t i = 0; i < clean.calls.size(); ++i) {
+    const auto [call, nth] = clean.calls[i];
+    Phase phase = i < firstWrite ? Phase::kTaking : i > dropped ? Phase::kGivingBack : Phase::kRunning;
+    for (int err : TerminalErrnosFor(call)) {
+      SCOPED_TRACE(std::string("call ") + std::to_string(nth) + " of " + SystemCallName(call) +
+                   " fails with " + std::strerror(err));
+      Fault fault{call, nth, err};
+      CheckTerminalEnd(ExpectedOfTerminal(call, err, phase), RunTerminal(&fault, false), clean, err);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace nodapex

@@ -8,32 +8,32 @@
 namespace nodapex {
 namespace {
 
-ParsedInput K(KeyCode key) {
-  ParsedInput p;
+TypedInput K(KeyCode key) {
+  TypedInput p;
   p.key = key;
   return p;
 }
 
-ParsedInput M(MouseEvent::Button button, int col, int row) {
-  ParsedInput p;
-  p.kind = ParsedInput::Mouse;
+TypedInput M(MouseEvent::Button button, int col, int row) {
+  TypedInput p;
+  p.kind = TypedInput::Kind::MousePress;
   p.mouse = MouseEvent{button, col, row};
   return p;
 }
 
-ParsedInput NoSuchCharacter() {
-  ParsedInput p;
-  p.kind = ParsedInput::NoSuchCharacter;
+TypedInput NoSuchCharacter() {
+  TypedInput p;
+  p.kind = TypedInput::Kind::NoSuchCharacter;
   return p;
 }
 
-std::string Show(const std::vector<ParsedInput>& in) {
+std::string Show(const std::vector<TypedInput>& in) {
   std::string out;
-  for (const ParsedInput& p : in) {
+  for (const TypedInput& p : in) {
     char buf[48];
-    if (p.kind == ParsedInput::Mouse)
+    if (p.kind == TypedInput::Kind::MousePress)
       std::snprintf(buf, sizeof buf, "mouse %d at %d,%d ", p.mouse.button, p.mouse.col, p.mouse.row);
-    else if (p.kind == ParsedInput::NoSuchCharacter)
+    else if (p.kind == TypedInput::Kind::NoSuchCharacter)
       std::snprintf(buf, sizeof buf, "no such character ");
     else
       std::snprintf(buf, sizeof buf, "%04X ", p.key);
@@ -54,7 +54,7 @@ TEST(KeyParser, BytesAndTimeMakeKeys) {
   struct Case {
     const char* name;
     std::vector<Read> reads;
-    std::vector<ParsedInput> keys;
+    std::vector<TypedInput> keys;
   } const cases[] = {
       {"Escape alone, once the delay has passed", {{"\x1b"}, {"", 499}, {"", 1}}, {K(Key::Esc)}},
       {"Escape alone is not yet a key within the delay", {{"\x1b"}, {"", 499}}, {}},
@@ -95,7 +95,7 @@ TEST(KeyParser, BytesAndTimeMakeKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     KeyParser parser(500);
-    std::vector<ParsedInput> got;
+    std::vector<TypedInput> got;
     for (const Read& r : c.reads) parser.Feed(r.bytes, r.afterMs, got);
     EXPECT_EQ(Show(got), Show(c.keys));
   }
@@ -103,7 +103,7 @@ TEST(KeyParser, BytesAndTimeMakeKeys) {
 
 TEST(KeyParser, SaysHowLongAnEscapeWaits) {
   KeyParser parser(500);
-  std::vector<ParsedInput> got;
+  std::vector<TypedInput> got;
   EXPECT_EQ(parser.PendingMs(), -1);  // nothing pending: wait as long as it takes
   parser.Feed("\x1b", 0, got);
   EXPECT_EQ(parser.PendingMs(), 500);
@@ -136,7 +136,7 @@ TEST(KeyParser, TerminalDescriptionComesFirst) {
   KeyParser parser(500);
   parser.AddSequence("\x1b" "A", Key::Up);
   parser.AddSequence("x", Key::F9);  // not a sequence: ignored
-  std::vector<ParsedInput> got;
+  std::vector<TypedInput> got;
   parser.Feed("\x1b" "A\x1b" "Bx", 0, got);
   EXPECT_EQ(Show(got), Show({K(Key::Up), K(AltKey('B')), K('x')}));
 }
@@ -144,7 +144,7 @@ TEST(KeyParser, TerminalDescriptionComesFirst) {
 TEST(KeyParser, CharactersWithoutUtf8) {
   // Outside a UTF-8 locale a byte is one ISO 8859-1 character.
   KeyParser parser(500, false);
-  std::vector<ParsedInput> got;
+  std::vector<TypedInput> got;
   parser.Feed("\xE9\xFC", 0, got);
   EXPECT_EQ(Show(got), Show({K(130), K(129)}));
 }

@@ -1,4 +1,4 @@
-#include "screen/curses/terminfo.h"
+#include "screen/tty/terminfo.h"
 
 #include <cstring>
 

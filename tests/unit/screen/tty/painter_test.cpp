@@ -1,103 +1,23 @@
-// Writing the screen to a terminal: what each cell looks like there, and the
-// bytes that turn one screen into the next, for a terminal description given
-// here as the terminfo strings of xterm-256color, linux and vt100.
+// Writing the screen to a terminal: the bytes that turn one screen into the
+// next, for terminal descriptions given as the terminfo strings of
+// xterm-256color, linux and vt100.
+
+#include "screen/tty/painter.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <functional>
 #include <string>
 
-#include "screen/curses/painter.h"
-#include "screen/curses/terminfo.h"
+#include "screen/tty/cell_looks.h"
+#include "term_caps_fixture.h"
 
 namespace nodapex {
 namespace {
 
-TerminalCaps Xterm256() {
-  TerminalCaps c;
-  c.cup = "\x1b[%i%p1%d;%p2%dH";
-  c.hpa = "\x1b[%i%p1%dG";
-  c.vpa = "\x1b[%i%p1%dd";
-  c.cuf = "\x1b[%p1%dC";
-  c.cuf1 = "\x1b[C";
-  c.cub = "\x1b[%p1%dD";
-  c.cub1 = "\b";
-  c.cud1 = "\n";
-  c.cuu1 = "\x1b[A";
-  c.cr = "\r";
-  c.home = "\x1b[H";
-  c.csr = "\x1b[%i%p1%d;%p2%dr";
-  c.rep = "%p1%c\x1b[%p2%{1}%-%db";
-  c.ech = "\x1b[%p1%dX";
-  c.el = "\x1b[K";
-  c.clear = "\x1b[H\x1b[2J";
-  c.rmam = "\x1b[?7l";
-  c.smam = "\x1b[?7h";
-  c.sgr0 = "\x1b(B\x1b[m";
-  c.sgr = "%?%p9%t\x1b(0%e\x1b(B%;\x1b[0%?%p6%t;1%;%?%p5%t;2%;%?%p2%t;4%;%?%p1%p3%|%t;7%;%?%p4%t;5%;%?%p7%t;8%;m";
-  c.bold = "\x1b[1m";
-  c.rev = "\x1b[7m";
-  c.setaf = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
-  c.setab = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
-  c.op = "\x1b[39;49m";
-  c.smacs = "\x1b(0";
-  c.rmacs = "\x1b(B";
-  c.acsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
-  c.civis = "\x1b[?25l";
-  c.cnorm = "\x1b[?12l\x1b[?25h";
-  c.cvvis = "\x1b[?12;25h";
-  c.colours = 256;
-  c.bce = c.am = c.xenl = true;
-  return c;
-}
-
-// Eight colours, erasing but no repeating, the line-drawing set by SO and SI.
-TerminalCaps Linux() {
-  TerminalCaps c = Xterm256();
-  c.rep.clear();
-  c.rmam = "\x1b[?7l";
-  c.clear = "\x1b[H\x1b[J";
-  c.sgr0 = "\x1b[m\x0f";
-  c.sgr = "\x1b[0;10%?%p1%t;7%;%?%p2%t;4%;%?%p3%t;7%;%?%p4%t;5%;%?%p5%t;2%;%?%p6%t;1%;m%?%p9%t\x0e%e\x0f%;";
-  c.setaf = "\x1b[3%p1%dm";
-  c.setab = "\x1b[4%p1%dm";
-  c.smacs = "\x0e";
-  c.rmacs = "\x0f";
-  c.acsc = "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
-  c.civis = "\x1b[?25l\x1b[?1c";
-  c.cnorm = "\x1b[?25h\x1b[?0c";
-  c.cvvis = "\x1b[?25h\x1b[?8c";
-  c.colours = 8;
-  return c;
-}
-
-// No colours, no column or row addressing of its own, padding in its strings.
-TerminalCaps Vt100() {
-  TerminalCaps c;
-  c.cup = "\x1b[%i%p1%d;%p2%dH$<5>";
-  c.cuf = "\x1b[%p1%dC";
-  c.cuf1 = "\x1b[C$<2>";
-  c.cub = "\x1b[%p1%dD";
-  c.cub1 = "\b";
-  c.cud1 = "\n";
-  c.cuu1 = "\x1b[A$<2>";
-  c.cr = "\r";
-  c.home = "\x1b[H";
-  c.csr = "\x1b[%i%p1%d;%p2%dr";
-  c.el = "\x1b[K$<3>";
-  c.clear = "\x1b[H\x1b[J$<50>";
-  c.rmam = "\x1b[?7l";
-  c.smam = "\x1b[?7h";
-  c.sgr0 = "\x1b[m\x0f$<2>";
-  c.bold = "\x1b[1m$<2>";
-  c.rev = "\x1b[7m$<2>";
-  c.smacs = "\x0e";
-  c.rmacs = "\x0f";
-  c.acsc = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
-  c.am = c.xenl = true;
-  return c;
-}
+using testing::Linux;
+using testing::Vt100;
+using testing::Xterm256;
 
 constexpr std::uint8_t kGrey = 0x07, kBar = 0x70;  // 7 on 0, 0 on 7
 
@@ -283,62 +203,6 @@ TEST(Painter, LastCellOfATerminalThatWrapsAtOnce) {
   Term t(caps);
   t.Paint(GridWith());
   EXPECT_EQ(t.Paint(g), "");  // it would scroll the screen: left alone
-}
-
-TEST(CellLooks, ColoursAndGlyphsOnEachKindOfTerminal) {
-  TerminalCaps eight = Xterm256();
-  eight.colours = 8;
-  struct Case {
-    const char* name;
-    TerminalCaps caps;
-    bool utf8;
-    Cell cell;
-    TermCell look;
-  } const cases[] = {
-      {"16 colours", Xterm256(), true, {'A', Attr(14, 1)}, {'A', 11, 4, 0}},
-      {"8 colours: bright as bold", eight, true, {'A', Attr(14, 1)}, {'A', 3, 4, TermCell::kBold}},
-      {"8 colours: dark backgrounds only", eight, true, {'A', Attr(0, 12)}, {'A', 0, 1, 0}},
-      {"no colours: light background reversed", Vt100(), true, {' ', kBar}, {' ', -1, -1, TermCell::kReverse}},
-      {"no colours: bright foreground bold", Vt100(), true, {'A', Attr(15, 4)}, {'A', -1, -1, TermCell::kBold}},
-      {"Unicode", Xterm256(), true, {177, kGrey}, {0x2592, 7, 0, 0}},
-      {"line drawing", Xterm256(), false, {177, kGrey}, {'a', 7, 0, TermCell::kLineDrawing}},
-      {"not in the line-drawing set: ASCII", Vt100(), false, {176, kGrey}, {'#', -1, -1, 0}},
-      {"no block to send: ■ stays #", Xterm256(), false, {254, kGrey}, {'#', 7, 0, 0}},
-      {"█ without Unicode: a blank on its colour", Xterm256(), false, {219, Attr(12, 4)}, {' ', 9, 9, 0}},
-      {"▀ on 8 colours", eight, false, {223, Attr(14, 1)}, {' ', 3, 3, 0}},
-      {"█ without colours: reversed", Vt100(), false, {219, Attr(8, 0)}, {' ', -1, -1, TermCell::kReverse}},
-      {"█ on a reversed cell: plain", Vt100(), false, {219, Attr(0, 7)}, {' ', -1, -1, 0}},
-      {"█ in Unicode", Xterm256(), true, {219, Attr(12, 4)}, {0x2588, 9, 1, 0}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TermCell got = CellLooks(c.caps, c.utf8).Look(c.cell);
-    EXPECT_EQ(got.glyph, c.look.glyph);
-    EXPECT_EQ(got.fg, c.look.fg);
-    EXPECT_EQ(got.bg, c.look.bg);
-    EXPECT_EQ(got.attrs, c.look.attrs);
-  }
-  // A glyph the locale makes wider than one column: its ASCII form.
-  std::bitset<256> wide;
-  wide[196] = true;
-  EXPECT_EQ(CellLooks(Xterm256(), true, wide).Look({196, kGrey}).glyph, static_cast<std::uint32_t>('-'));
-}
-
-// The same as the strings above, from the system's own descriptions.
-TEST(TerminalCaps, ReadFromTheDescriptions) {
-  ASSERT_TRUE(LoadTerminalDescription(STDOUT_FILENO, "xterm-256color"));
-  TerminalCaps x = CapsOfLoadedTerminal();
-  EXPECT_EQ(x.rep, Xterm256().rep);
-  EXPECT_EQ(x.setaf, Xterm256().setaf);
-  EXPECT_TRUE(x.bce);
-  EXPECT_EQ(x.colours, 256);
-  ASSERT_TRUE(LoadTerminalDescription(STDOUT_FILENO, "vt100"));
-  TerminalCaps v = CapsOfLoadedTerminal();
-  EXPECT_EQ(v.colours, 0);
-  EXPECT_TRUE(v.rep.empty());
-  EXPECT_TRUE(v.hpa.empty());
-  EXPECT_EQ(v.cup, Vt100().cup);
-  EXPECT_EQ(Expand(v.cup, 4, 9), "\x1b[5;10H");  // without its padding
 }
 
 }  // namespace
