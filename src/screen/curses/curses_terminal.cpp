@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/program_end.h"
 #include "platform/signals.h"
 #include "screen/curses/terminfo.h"
@@ -59,7 +60,8 @@ bool UsableTerminal() {
 
 [[noreturn]] void RefuseTerminal() {
   const char* term = std::getenv("TERM");
-  std::fprintf(stderr, "nodapex: cannot use the terminal \"%s\"\n", term ? term : "");
+  std::fprintf(stderr, "nodapex: cannot use the terminal \"%s\"\n",
+               PrintableName(term ? term : "").c_str());
   std::exit(1);
 }
 
