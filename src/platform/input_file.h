@@ -31,10 +31,11 @@ class InputFile {
   bool TryOpen(const NativePath& path, const Text& name);
   // As TryOpen; a failure is fatal.
   void Open(const NativePath& path, const Text& name);
-  // Reads up to `size` bytes into `into`, going on when a signal interrupts:
-  // how many were read, 0 at the end of the file, -1 with errno set. The stop
-  // signals that came are acted on first, so every loop over a file's blocks
-  // hears them between blocks.
+  // Reads up to `size` bytes into `into`: how many were read, 0 at the end of
+  // the file, -1 with errno set. The stop signals that came are acted on
+  // first, so every loop over a file's blocks hears them between blocks; one
+  // that interrupts a read that waits ends the program there, any other
+  // interruption is read past.
   long Read(char* into, std::size_t size);
   // The size of the open file in bytes (0 when unknown).
   std::uint64_t Size() const;

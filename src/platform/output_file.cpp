@@ -14,6 +14,7 @@
 #include "platform/dos.h"
 #include "platform/names.h"
 #include "platform/program_end.h"
+#include "platform/signals.h"
 #include "platform/system_calls.h"
 
 namespace nodapex {
@@ -26,10 +27,12 @@ namespace {
 int MakeTemporary(const NativePath& pattern, NativePath& made) {
   std::string path;
   int fd;
-  do {
+  while (true) {
     path = pattern.str();
     fd = sys::mkostemp(path.data(), O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+    if (fd >= 0 || errno != EINTR) break;
+    HearInterruption();
+  }
   made = NativePath(std::move(path));
   return fd;
 }
@@ -98,8 +101,9 @@ void OutputFile::Flush() {
   while (done < buffer_.size()) {
     ssize_t n = sys::write(fd_, buffer_.data() + done, buffer_.size() - done);
     if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(IoOp::Write, errno);
+      if (errno != EINTR) Fail(IoOp::Write, errno);
+      HearInterruption();
+      continue;
     }
     done += static_cast<std::size_t>(n);
   }
@@ -230,8 +234,21 @@ void RequireWritableCurrentDirectory() {
 }
 
 void WriteStandardOutput(std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+  auto fail = [] {
     FatalIoError(IoOp::Write, "standard output", NativePath("standard output"), errno);
+  };
+  if (std::fflush(stdout) != 0) fail();
+  // Straight to the descriptor: a write a signal cuts short goes on where it
+  // stopped, which the C library's buffer cannot tell.
+  for (std::size_t done = 0; done < text.size();) {
+    ssize_t n = sys::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno != EINTR) fail();
+      HearInterruption();
+      continue;
+    }
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 }  // namespace nodapex

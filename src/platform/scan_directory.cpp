@@ -24,9 +24,7 @@ struct DirectoryScan::Stream {
 DirectoryScan::DirectoryScan(const NativePath& dir) {
   DIR* d;
   // Opening may be interrupted by a signal: that is no missing directory.
-  do {
-    d = sys::opendir(dir.empty() ? "." : dir.c_str());
-  } while (!d && errno == EINTR);
+  while (!(d = sys::opendir(dir.empty() ? "." : dir.c_str())) && errno == EINTR) HearInterruption();
   if (d)
     stream_.reset(new Stream{d});
   else

@@ -190,6 +190,7 @@ void CursesTerminal::Flush() {
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
+      HearInterruption();
       continue;
     } else if (n < 0 && errno == EAGAIN) {
       struct pollfd out = {STDOUT_FILENO, POLLOUT, 0};
@@ -234,7 +235,10 @@ void CursesTerminal::FollowSize() {
 void CursesTerminal::LeaveProgramMode(const std::string& bytes) {
   Send(bytes);
   Flush();
-  if (haveShellModes_) tcsetattr(STDOUT_FILENO, TCSADRAIN, &shellModes_);
+  // Waiting for the output to drain, the call may be interrupted.
+  if (haveShellModes_)
+    while (tcsetattr(STDOUT_FILENO, TCSADRAIN, &shellModes_) != 0 && errno == EINTR)
+      HearInterruption();
 }
 
 void CursesTerminal::Suspend() {
