@@ -123,6 +123,19 @@ TEST(SignalsE2e, TerminateDuringAReadThatWaitsEndsTheRun) {
   EXPECT_FALSE(s.AltScreen());
 }
 
+// A terminate while the start-up makes sure the current directory takes a
+// file: the hidden file made for that is removed, and the run ends as the
+// signal says before it takes the terminal.
+TEST(SignalsE2e, ASignalDuringTheDirectoryCheckLeavesNoFileBehind) {
+  RunOptions options;
+  options.env = {{"LD_PRELOAD", SIGNAL_AT_DIRECTORY_CHECK}};
+  TerminalSession s(NODAPEX_BINARY, options);
+  EXPECT_EQ(s.WaitExit(), 128 + SIGTERM);
+  EXPECT_EQ(s.KilledBy(), 0);
+  EXPECT_EQ(testing::ListDir(s.Dir()), "");
+  EXPECT_FALSE(s.AltScreen());
+}
+
 // A stopped program finds its terminal as the shell left it: other modes,
 // other text on the screen. Continued, it takes the terminal again and draws
 // everything.
