@@ -97,8 +97,8 @@ class Answers {
     while (reader_.ReadLine(line)) out.WriteLine(line);
     // Read by the NC, who can ask for the rest.
     if (reader_.Cut())
-      out.WriteLine(Centre("\xFE The rest of Temp.QA was not copied: the file is too large \xFE", 78,
-                           '\xC4'));
+      out.WriteLine(Centre("\xFE The rest of Temp.QA was not copied: the file is too large \xFE",
+                           78, '\xC4'));
   }
   // Closes and deletes the answers copied.
   void Delete() {

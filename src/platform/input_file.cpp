@@ -52,8 +52,8 @@ bool InputFile::TryOpen(const NativePath& path, const Text& name, OpenRule rule)
   // Without blocking, and never as a controlling terminal, should another
   // file take its place meanwhile: opening a FIFO for reading would wait for
   // a writer. A link put there meanwhile is not followed where none may be.
-  fd_ = OpenDescriptor(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (throughLinks ? 0 : O_NOFOLLOW),
-                       0);
+  const int noLink = throughLinks ? 0 : O_NOFOLLOW;
+  fd_ = OpenDescriptor(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noLink, 0);
   if (fd_ < 0) {
     if (!throughLinks && errno == ELOOP) errno = kNotRegularFile;
     return false;

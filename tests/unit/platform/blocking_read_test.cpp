@@ -106,13 +106,16 @@ TEST(BlockingRead, EveryLongReaderEndsAsTheSignalSays) {
       {"the nodelist search", [] { WriteFile("NODELIST.123", "Zone,1,Zone_1,,,,\r\n"); },
        [] { SearchNodelistFile("NODELIST.123", "John_Smith"); }, SIGTERM},
       {"the settings read from the executable",
-       [] { testing::WriteProgramLike("nodapex", SettingsBlock{"Nodapex v3.26", false, "", "999"}); },
+       [] {
+         testing::WriteProgramLike("nodapex", SettingsBlock{"Nodapex v3.26", false, "", "999"});
+       },
        [] {
          setenv("PATH", "", 1);
          WriteSettings();
        },
        SIGRTMIN},
-      {"the tosser's configuration", [] { WriteFile("config", "NetmailArea netmail /var/spool/ftn\n"); },
+      {"the tosser's configuration",
+       [] { WriteFile("config", "NetmailArea netmail /var/spool/ftn\n"); },
        [] {
          setenv("FIDOCONFIG", "config", 1);
          ProposedNetmailDir();
@@ -196,7 +199,8 @@ TEST(BlockingRead, TheReportIsWrittenWholeThoughASignalInterruptsIt) {
   // The pipe filled up to its last byte, before the child's report.
   fcntl(err[1], F_SETFL, O_NONBLOCK);
   std::string filler;
-  for (char block[4096] = {}; write(err[1], block, sizeof block) > 0;) filler.append(sizeof block, '\0');
+  for (char block[4096] = {}; write(err[1], block, sizeof block) > 0;)
+    filler.append(sizeof block, '\0');
   for (char byte = 0; write(err[1], &byte, 1) == 1;) filler += '\0';
   fcntl(err[1], F_SETFL, 0);
   std::fflush(nullptr);
