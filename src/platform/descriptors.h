@@ -7,13 +7,13 @@
 namespace nodapex {
 
 // Opens `path` with the system's open flags and mode, going on when a signal
-// other than a stop signal interrupts (HearInterruption): the descriptor, or
-// -1 with errno set.
+// interrupts (a stop signal ends the program there): the descriptor, or -1
+// with errno set.
 int OpenDescriptor(const NativePath& path, int flags, unsigned mode);
 
 // Closes a descriptor; a close that a signal interrupted counts as done (on
 // Linux the descriptor is gone, and closing it again could close another
-// file), and a stop signal then ends the program. 0, or -1 with errno set.
+// file). 0, or -1 with errno set.
 int CloseDescriptor(int fd);
 
 }  // namespace nodapex

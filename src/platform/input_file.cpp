@@ -79,7 +79,9 @@ void InputFile::Open(const NativePath& path, const Text& name) {
 long InputFile::Read(char* into, std::size_t size) {
   CheckForSignal();
   ssize_t n;
-  while ((n = sys::read(fd_, into, size)) < 0 && errno == EINTR) HearInterruption();
+  do {
+    n = sys::read(fd_, into, size);
+  } while (n < 0 && errno == EINTR);
   return static_cast<long>(n);
 }
 

@@ -14,7 +14,6 @@
 #include "platform/dos.h"
 #include "platform/names.h"
 #include "platform/program_end.h"
-#include "platform/signals.h"
 #include "platform/system_calls.h"
 
 namespace nodapex {
@@ -27,12 +26,10 @@ namespace {
 int MakeTemporary(const NativePath& pattern, NativePath& made) {
   std::string path;
   int fd;
-  while (true) {
+  do {
     path = pattern.str();
     fd = sys::mkostemp(path.data(), O_CLOEXEC);
-    if (fd >= 0 || errno != EINTR) break;
-    HearInterruption();
-  }
+  } while (fd < 0 && errno == EINTR);
   made = NativePath(std::move(path));
   return fd;
 }
@@ -101,9 +98,8 @@ void OutputFile::Flush() {
   while (done < buffer_.size()) {
     ssize_t n = sys::write(fd_, buffer_.data() + done, buffer_.size() - done);
     if (n < 0) {
-      if (errno != EINTR) Fail(IoOp::Write, errno);
-      HearInterruption();
-      continue;
+      if (errno == EINTR) continue;
+      Fail(IoOp::Write, errno);
     }
     done += static_cast<std::size_t>(n);
   }
@@ -243,9 +239,8 @@ void WriteStandardOutput(std::string_view text) {
   for (std::size_t done = 0; done < text.size();) {
     ssize_t n = sys::write(STDOUT_FILENO, text.data() + done, text.size() - done);
     if (n < 0) {
-      if (errno != EINTR) fail();
-      HearInterruption();
-      continue;
+      if (errno == EINTR) continue;
+      fail();
     }
     done += static_cast<std::size_t>(n);
   }

@@ -24,7 +24,9 @@ struct DirectoryScan::Stream {
 DirectoryScan::DirectoryScan(const NativePath& dir) {
   DIR* d;
   // Opening may be interrupted by a signal: that is no missing directory.
-  while (!(d = sys::opendir(dir.empty() ? "." : dir.c_str())) && errno == EINTR) HearInterruption();
+  do {
+    d = sys::opendir(dir.empty() ? "." : dir.c_str());
+  } while (!d && errno == EINTR);
   if (d)
     stream_.reset(new Stream{d});
   else

@@ -27,6 +27,7 @@
 #include "nodelist/search_nodelist.h"
 #include "output/peers/proposed_netmail_dir.h"
 #include "output/write_application_file.h"
+#include "platform/output_file.h"
 #include "platform/program_end.h"
 #include "platform/signals.h"
 #include "platform/system_calls.h"
@@ -51,15 +52,16 @@ void Say(const char* msg) {
 // The signal the blocking read waits for.
 int awaited = 0;
 
-// A read that does not return until a signal comes, as the kernel's read of
+// A call that does not return until a signal comes, as the kernel's read of
 // a file that has nothing yet: the signal is made to come (sent while it is
-// blocked, then let in), and its handler has run when the read ends. A
-// handler that asks for the read to be restarted leaves it waiting for
-// good; the test then ends, saying so. The file is never read.
-ssize_t ReadThatWaitsForASignal(int, void*, std::size_t) {
+// blocked, then let in), and its handler has run when the call fails with
+// EINTR. A handler that asks for the call to be restarted leaves it waiting
+// for good; so does a caller that makes it again: the test then ends, saying
+// so.
+void WaitForTheSignal() {
   static bool waitedOnce = false;
   if (waitedOnce) {
-    Say("the read was made again after the signal: it waits for good\n");
+    Say("the call was made again after the signal: it waits for good\n");
     _exit(97);
   }
   waitedOnce = true;
@@ -75,10 +77,15 @@ ssize_t ReadThatWaitsForASignal(int, void*, std::size_t) {
   struct sigaction handler;
   sigaction(awaited, nullptr, &handler);
   if (handler.sa_flags & SA_RESTART) {
-    Say("the handler restarts the read: it waits for good\n");
+    Say("the handler restarts the call: it waits for good\n");
     _exit(98);
   }
   errno = EINTR;
+}
+
+// A read of a file that has nothing yet; the file is never read.
+ssize_t ReadThatWaitsForASignal(int, void*, std::size_t) {
+  WaitForTheSignal();
   return -1;
 }
 
@@ -142,6 +149,45 @@ TEST(BlockingRead, EveryLongReaderEndsAsTheSignalSays) {
         },
         ::testing::ExitedWithCode(128 + c.sig), "^terminal restored\n$");
     EXPECT_EQ(ListDir("."), before);
+  }
+}
+
+// Not only a read: any call that a stop signal interrupts ends the run as
+// the signal says, never with a report of a failed call (a flush to a
+// network file system that stalls, a directory that is slow to open).
+TEST(BlockingRead, AnyCallAStopSignalInterruptsEndsTheRunAsItSays) {
+  const struct Case {
+    const char* name;
+    std::function<void()> interrupt;
+  } cases[] = {
+      {"the flush of the application file",
+       [] { SystemCalls().fsync = [](int) { return WaitForTheSignal(), -1; }; }},
+      {"its write", [] {
+         SystemCalls().write = [](int, const void*, std::size_t) -> ssize_t {
+           return WaitForTheSignal(), -1;
+         };
+       }},
+      {"putting it in place",
+       [] { SystemCalls().rename = [](const char*, const char*) { return WaitForTheSignal(), -1; }; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    EXPECT_EXIT(
+        {
+          ResetSystemCalls();
+          SetTerminalRestorer(testing::SayTerminalRestored);
+          InstallSignalHandlers();
+          awaited = SIGTERM;
+          c.interrupt();
+          OutputFile f;
+          f.Create("Smith.App");
+          f.WriteLine("Dear Network Coordinator,");
+          f.Close();
+          Say("written\n");
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "^terminal restored\n$");
+    EXPECT_EQ(ListDir("."), "");
   }
 }
 
