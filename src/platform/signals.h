@@ -33,9 +33,8 @@ void InstallSignalHandlers();
 // Acts on the signals recorded since the last call: ends the program for a
 // stop signal, stops and continues it for Ctrl-Z, follows a continue or a
 // window size change; returns at once when none has come, or when the
-// program is ending already. The key wait calls
-// it when woken, long work (reading a large file, scanning a directory)
-// between blocks.
+// program is ending already. The key wait calls it when woken, long work
+// (reading a large file, scanning a directory) between blocks.
 void CheckForSignal();
 
 // For a call that failed with EINTR: ends the program as the stop signal

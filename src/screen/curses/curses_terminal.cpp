@@ -190,7 +190,6 @@ void CursesTerminal::Flush() {
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
-      HearInterruption();
       continue;
     } else if (n < 0 && errno == EAGAIN) {
       struct pollfd out = {STDOUT_FILENO, POLLOUT, 0};
@@ -235,10 +234,11 @@ void CursesTerminal::FollowSize() {
 void CursesTerminal::LeaveProgramMode(const std::string& bytes) {
   Send(bytes);
   Flush();
-  // Waiting for the output to drain, the call may be interrupted.
+  // Waiting for the output to drain, the call may be interrupted: the
+  // shell's modes must come back all the same.
   if (haveShellModes_)
-    while (tcsetattr(STDOUT_FILENO, TCSADRAIN, &shellModes_) != 0 && errno == EINTR)
-      HearInterruption();
+    while (tcsetattr(STDOUT_FILENO, TCSADRAIN, &shellModes_) != 0 && errno == EINTR) {
+    }
 }
 
 void CursesTerminal::Suspend() {
