@@ -109,6 +109,8 @@ TEST(SignalsE2e, TerminateDuringAReadThatWaitsEndsTheRun) {
     GTEST_SKIP() << "no read that waits to try: /proc/kmsg cannot be opened here ("
                  << std::strerror(errno) << "; it needs root with CAP_SYSLOG)";
   close(probe);
+  if (!std::ifstream("/proc/self/syscall"))
+    GTEST_SKIP() << "the system does not show here what call a process waits in (/proc/PID/syscall)";
   TerminalSession s(NODAPEX_BINARY);
   // A sysop's own link to a regular file is followed.
   ASSERT_EQ(symlink("/proc/kmsg", (s.Dir() + "/Intro.txt").c_str()), 0);

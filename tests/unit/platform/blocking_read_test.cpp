@@ -240,6 +240,8 @@ bool Pending(pid_t pid, int sig) {
 // test reads it, and meanwhile an interrupt comes. The test reads only once
 // the signal has been taken, and so has cut the write short.
 TEST(BlockingRead, TheReportIsWrittenWholeThoughASignalInterruptsIt) {
+  if (!std::ifstream("/proc/self/syscall"))
+    GTEST_SKIP() << "the system does not show here what call a process waits in (/proc/PID/syscall)";
   int err[2];
   ASSERT_EQ(pipe(err), 0);
   // The pipe filled up to its last byte, before the child's report.
