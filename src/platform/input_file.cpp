@@ -39,7 +39,8 @@ bool InputFile::TryOpen(const NativePath& path, const Text& name, OpenRule rule)
   if ((throughLinks ? sys::stat(path.c_str(), &st) : sys::lstat(path.c_str(), &st)) != 0) {
     int err = errno;
     // A link that leads nowhere (or round in a loop) leads to no regular file.
-    if (throughLinks && sys::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    const bool nowhere = err == ENOENT || err == ENOTDIR || err == ELOOP;
+    if (throughLinks && nowhere && sys::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
       err = kNotRegularFile;
     errno = err;
     return false;
