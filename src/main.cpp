@@ -19,10 +19,12 @@ int main(int argc, char** argv) {
   LoadSettings();
   ClearMessageHeader();
   RequireTerminal();
+  // Before the first file is made: a signal then removes it too.
+  InstallSignalHandlers();
   // A sysop never fills in every screen for a directory that takes no file.
   // The configuration mode finds its file only later, and asks little.
   if (!configuration) RequireWritableCurrentDirectory();
-  InstallSignalHandlers();
+  CheckForSignal();  // one that came meanwhile ends the run before the terminal is taken
   std::unique_ptr<Terminal> terminal = OpenTerminal();
   SetTerminal(terminal.get());
   if (configuration) RunConfiguration();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/output_file.h"
+#include "platform/paths.h"
 #include "record/version.h"
 
 namespace nodapex {
@@ -63,7 +64,7 @@ bool AnswerHelpOrVersion(const char* argument) {
 bool RefuseUnknownOption(const char* argument) {
   if (argument[0] != '-') return false;
   std::string_view usage(kUsage);
-  std::string refusal = "nodapex: unknown option '" + std::string(argument) + "'\n" +
+  std::string refusal = "nodapex: unknown option '" + PrintableName(argument) + "'\n" +
                         std::string(usage.substr(0, usage.find('\n') + 1)) +
                         "Try 'nodapex --help' for more information.\n";
   // The status says it all where standard error is gone.

@@ -31,26 +31,38 @@ void RemoveOldAnswers() {
     DeleteFile(rec.path);
 }
 
-// The questionnaire's bytes, as much as `limit` allows: false when the file
-// goes on past it, and then only its whole lines are kept, since the rest of
-// a line cut off is unknown.
-bool ReadQuestionnaire(std::size_t limit, std::string& bytes) {
+// What reading the questionnaire came to.
+enum class Questionnaire {
+  Whole,
+  Cut,     // the file goes on past the limit: only its whole lines within it are kept
+  Absent,  // no regular file: a directory, FIFO or device, or a link to none
+};
+
+// The questionnaire's bytes, as much as `limit` allows. Of a file that goes
+// on past it only the whole lines are kept, since the rest of a line cut off
+// is unknown.
+Questionnaire ReadQuestionnaire(std::size_t limit, std::string& bytes) {
   const Text name = "Nodapex.ext";
-  bool whole = ReadWholeFile(ResolveName(name), name, limit, bytes, WholeFileFailure::Fatal) ==
-               WholeFile::Read;
+  WholeFile read = ReadWholeFile(ResolveName(name), name, limit, bytes, WholeFileFailure::Fatal);
+  if (read == WholeFile::NotOpened) return Questionnaire::Absent;
   // A Ctrl-Z ends the text, whatever follows it.
-  if (whole || bytes.find(kCtrlZ) != std::string::npos) return true;
+  if (read == WholeFile::Read || bytes.find(kCtrlZ) != std::string::npos)
+    return Questionnaire::Whole;
   std::size_t lastEnd = bytes.find_last_of(kLineEnds);
   bytes.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
-  return false;
+  return Questionnaire::Cut;
 }
 
 }  // namespace
 
 void RunQuestionnaire(std::size_t limit) {
-  RemoveOldAnswers();
   std::string bytes;
-  const bool whole = ReadQuestionnaire(limit, bytes);
+  // Something at that name that is no file (placed there by someone else in
+  // a directory handed out) is passed over, as if there were none.
+  const Questionnaire read = ReadQuestionnaire(limit, bytes);
+  if (read == Questionnaire::Absent) return;
+  const bool whole = read == Questionnaire::Whole;
+  RemoveOldAnswers();
   Questions questions(std::move(bytes));
   OutputFile answers;
   answers.Create(kAnswersFile);

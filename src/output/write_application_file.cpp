@@ -1,5 +1,7 @@
 #include "output/write_application_file.h"
 
+#include <cerrno>
+
 #include "output/derive_file_base.h"
 #include "output/offer_netmail.h"
 #include "platform/dos.h"
@@ -73,16 +75,30 @@ void WriteLetter(OutputFile& out, const NodeApplication& a) {
 // application file, and deleted once that is in place.
 class Answers {
  public:
-  // Copies the answers into `out` behind a blank line; nothing when there are none.
+  // Copies the answers into `out` behind a blank line; nothing when there are
+  // none. Someone else may have left the file in a directory handed out, and
+  // it is deleted once copied: it is read only when it is a regular file
+  // reached without a link, and anything else at the name (a link, a FIFO, a
+  // directory, a device) counts as no answers and is left as it is. Of a file
+  // larger than any the program reads whole, the whole lines within that
+  // size are copied, and a line says the rest was not.
   void CopyInto(OutputFile& out) {
     if (!FileExists("Temp.QA")) return;
     // Named once, as found: the file deleted is the very one copied in, even
     // where names in another case stand beside it.
-    file_ = ResolveName("Temp.QA");
+    NativePath file = ResolveName("Temp.QA");
+    if (!reader_.TryOpen(file, TextFromNative(file.str()), OpenRule::NoLink, kWholeFileLimit)) {
+      if (NoRegularFile(errno)) return;
+      reader_.Fail(IoOp::Open, errno);
+    }
+    file_ = file;
     out.WriteLine("");
-    reader_.Open(file_, TextFromNative(file_.str()));
     Text line;
     while (reader_.ReadLine(line)) out.WriteLine(line);
+    // Read by the NC, who can ask for the rest.
+    if (reader_.Cut())
+      out.WriteLine(Centre("\xFE The rest of Temp.QA was not copied: the file is too large \xFE",
+                           78, '\xC4'));
   }
   // Closes and deletes the answers copied.
   void Delete() {

@@ -7,7 +7,8 @@
 namespace nodapex {
 
 // Opens `path` with the system's open flags and mode, going on when a signal
-// interrupts: the descriptor, or -1 with errno set.
+// interrupts (a stop signal ends the program there): the descriptor, or -1
+// with errno set.
 int OpenDescriptor(const NativePath& path, int flags, unsigned mode);
 
 // Closes a descriptor; a close that a signal interrupted counts as done (on

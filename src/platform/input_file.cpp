@@ -19,20 +19,51 @@ InputFile::~InputFile() {
   if (fd_ >= 0) CloseDescriptor(fd_);
 }
 
-bool InputFile::TryOpen(const NativePath& path, const Text& name) {
+namespace {
+
+// What TryOpen gives for what `st` describes when it is no regular file.
+int NotRegularError(const struct stat& st) {
+  return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+}
+
+}  // namespace
+
+bool InputFile::TryOpen(const NativePath& path, const Text& name, OpenRule rule) {
   if (fd_ >= 0) CloseDescriptor(fd_);
+  fd_ = -1;
   path_ = path;
   name_ = name;
-  // Without blocking: opening a FIFO for reading would wait for a writer.
-  fd_ = OpenDescriptor(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-  if (fd_ < 0) return false;
+  const bool throughLinks = rule == OpenRule::ThroughLinks;
+  // Looked at before it is opened: only a regular file is.
   struct stat st;
+  if ((throughLinks ? sys::stat(path.c_str(), &st) : sys::lstat(path.c_str(), &st)) != 0) {
+    int err = errno;
+    // A link that leads nowhere (or round in a loop) leads to no regular file.
+    const bool nowhere = err == ENOENT || err == ENOTDIR || err == ELOOP;
+    if (throughLinks && nowhere && sys::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      err = kNotRegularFile;
+    errno = err;
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    // A directory, FIFO or device is no file to read: DOS denied access to it.
+    errno = NotRegularError(st);
+    return false;
+  }
+  // Without blocking, and never as a controlling terminal, should another
+  // file take its place meanwhile: opening a FIFO for reading would wait for
+  // a writer. A link put there meanwhile is not followed where none may be.
+  const int noLink = throughLinks ? 0 : O_NOFOLLOW;
+  fd_ = OpenDescriptor(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noLink, 0);
+  if (fd_ < 0) {
+    if (!throughLinks && errno == ELOOP) errno = kNotRegularFile;
+    return false;
+  }
   int err = 0;
   if (sys::fstat(fd_, &st) != 0)
     err = errno;
   else if (!S_ISREG(st.st_mode))
-    // A directory, FIFO or device is no file to read: DOS denied access to it.
-    err = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+    err = NotRegularError(st);
   else if (int flags = sys::fcntl(fd_, F_GETFL, 0); flags < 0 || sys::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0)
     err = errno;
   if (err == 0) return true;
@@ -104,7 +135,7 @@ WholeFile ReadWholeFile(const NativePath& path, const Text& name, std::size_t li
   bytes.clear();
   InputFile file;
   if (!file.TryOpen(path, name)) {
-    if (failure == WholeFileFailure::Fatal) file.Fail(IoOp::Open, errno);
+    if (failure == WholeFileFailure::Fatal && !NoRegularFile(errno)) file.Fail(IoOp::Open, errno);
     return WholeFile::NotOpened;
   }
   WholeFile read = ReadRest(file, limit, bytes);
@@ -127,18 +158,39 @@ constexpr std::size_t kTextBlock = 4096;
 
 }  // namespace
 
-void TextFileReader::Open(const NativePath& path, const Text& name) {
-  file_.Open(path, name);
+void TextFileReader::Start(std::size_t limit) {
   buffer_.assign(kTextBlock, '\0');
   pos_ = end_ = 0;
   lines_ = LineSplitter(false);
-  atEnd_ = false;
+  limit_ = limit;
+  taken_ = 0;
+  atEnd_ = cut_ = false;
+}
+
+void TextFileReader::Open(const NativePath& path, const Text& name) {
+  file_.Open(path, name);
+  Start(SIZE_MAX);
+}
+
+bool TextFileReader::TryOpen(const NativePath& path, const Text& name, OpenRule rule,
+                             std::size_t limit) {
+  if (!file_.TryOpen(path, name, rule)) return false;
+  Start(limit);
+  return true;
 }
 
 bool TextFileReader::Fill() {
   if (atEnd_ || !file_.IsOpen()) return false;
-  long n = file_.Read(buffer_.data(), buffer_.size());
+  // Up to one byte past the limit: it tells a file that goes on from one
+  // that ends there.
+  const std::size_t room = limit_ - taken_;
+  long n = file_.Read(buffer_.data(), room >= buffer_.size() ? buffer_.size() : room + 1);
   if (n < 0) file_.Fail(IoOp::Read, errno);
+  if (static_cast<std::size_t>(n) > room) {
+    cut_ = atEnd_ = true;
+    n = static_cast<long>(room);
+  }
+  taken_ += static_cast<std::size_t>(n);
   if (n == 0) {
     atEnd_ = true;
     return false;
@@ -156,7 +208,8 @@ bool TextFileReader::ReadLine(std::string& line, std::size_t maxLength) {
     LineSplitter::Found found = lines_.Next(block, piece);
     pos_ = end_ - block.size();
     if (found == LineSplitter::kNothing) {
-      if (!Fill()) return any;
+      // The rest of a line the limit cut off is unknown: the line is left out.
+      if (!Fill()) return any && !cut_;
       continue;
     }
     any = true;

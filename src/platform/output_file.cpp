@@ -235,8 +235,20 @@ void RequireWritableCurrentDirectory() {
 }
 
 void WriteStandardOutput(std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+  auto fail = [] {
     FatalIoError(IoOp::Write, "standard output", NativePath("standard output"), errno);
+  };
+  if (std::fflush(stdout) != 0) fail();
+  // Straight to the descriptor: a write a signal cuts short goes on where it
+  // stopped, which the C library's buffer cannot tell.
+  for (std::size_t done = 0; done < text.size();) {
+    ssize_t n = sys::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail();
+    }
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 }  // namespace nodapex

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "platform/system_calls.h"
+#include "text/cp437.h"
 
 namespace nodapex {
 
@@ -28,10 +29,24 @@ std::size_t BaseNameStart(std::string_view path) {
   return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
-std::string PrintableName(std::string name) {
-  for (char& c : name)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  return name;
+std::string PrintableName(std::string_view name) {
+  std::string shown;
+  shown.reserve(name.size());
+  for (std::size_t pos = 0; pos < name.size();) {
+    const std::size_t start = pos;
+    char32_t u;
+    if (!DecodeUtf8(name, pos, u)) {
+      // A byte of no sequence stands for itself, as a terminal that is not
+      // in UTF-8 takes it.
+      pos = start + 1;
+      u = static_cast<unsigned char>(name[start]);
+    }
+    if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+      shown += '?';
+    else
+      shown.append(name.substr(start, pos - start));
+  }
+  return shown;
 }
 
 NativePath CurrentNativeDirectory() {

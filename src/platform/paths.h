@@ -40,7 +40,14 @@ std::size_t BaseNameStart(std::string_view path);
 inline std::string_view BaseName(std::string_view path) { return path.substr(BaseNameStart(path)); }
 
 // `name` safe to print on a terminal: each control character becomes "?".
-std::string PrintableName(std::string name);
+// The one rule for every text that comes from a name, an argument or the
+// environment and is written to standard output or standard error. Controls
+// are C0 (0-31), DEL (127) and C1 (128-159): a valid UTF-8 sequence for
+// U+0080 to U+009F becomes one "?", and a byte 0x80 to 0x9F that is part of
+// no valid sequence (a name in a single-byte character set) becomes one "?"
+// of its own. Everything else is kept as it stands, bytes that are no UTF-8
+// included.
+std::string PrintableName(std::string_view name);
 
 // The current directory as the system names it; empty when it cannot be
 // told (it was removed, or its path is longer than the system returns).

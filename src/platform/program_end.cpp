@@ -4,6 +4,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "platform/closing_notes.h"
+#include "platform/signals.h"
 #include "platform/system_calls.h"
 #include "text/cp437.h"
 
@@ -51,6 +53,7 @@ const char* CauseText(int cause) {
 // unfinished output files are removed. Nothing here allocates, so it serves
 // when memory ran out too.
 void FatalReport(int code, std::string_view place, std::string_view detail) {
+  BeginEnding();
   RestoreTerminalNow();
   RemoveTemporaryFiles();
   char number[16];
@@ -65,9 +68,21 @@ void FatalReport(int code, std::string_view place, std::string_view detail) {
   };
   std::fflush(stdout);
   // Straight to the system, not through the table of calls: the report must
-  // get out even while a test makes every write fail.
-  ssize_t ignored = ::writev(2, report, detail.empty() ? 5 : 8);
-  (void)ignored;
+  // get out even while a test makes every write fail. A write that a signal
+  // interrupted or cut short goes on where it stopped.
+  iovec* pending = report;
+  int count = detail.empty() ? 5 : 8;
+  while (count > 0) {
+    ssize_t n = ::writev(2, pending, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    auto left = static_cast<std::size_t>(n);
+    for (; count > 0 && left >= pending->iov_len; ++pending, --count) left -= pending->iov_len;
+    if (count > 0) {
+      pending->iov_base = static_cast<char*>(pending->iov_base) + left;
+      pending->iov_len -= left;
+    }
+  }
 }
 
 }  // namespace

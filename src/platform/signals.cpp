@@ -15,7 +15,8 @@ namespace nodapex {
 namespace {
 
 // Every signal whose default would end the program: the stop signals end it
-// as terminate does, the crash signals leave as they came.
+// as terminate does (the real-time ones, SIGRTMIN to SIGRTMAX, too), the
+// crash signals leave as they came.
 const int kStopSignals[] = {
     SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
     SIGXCPU, SIGIO,
@@ -28,9 +29,18 @@ const int kStopSignals[] = {
 };
 const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS};
 
+// Calls `act` with each stop signal, the real-time ones included, whose
+// numbers the C library knows only at run time.
+template <typename Act>
+void ForEachStopSignal(Act act) {
+  for (int sig : kStopSignals) act(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) act(sig);
+}
+
 int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t signalCame = 0;   // something below is set
 volatile sig_atomic_t stopSignal = 0;   // the first stop signal
+volatile sig_atomic_t ending = 0;       // the program is ending: no signal starts it again
 volatile sig_atomic_t suspendAsked = 0;
 volatile sig_atomic_t continued = 0;
 volatile sig_atomic_t resized = 0;
@@ -68,12 +78,22 @@ void OnJobSignal(int sig) {
   errno = saved;
 }
 
-// Only calls that are safe in a handler: the terminal's modes and a write.
+// The stack the crash handler runs on: a stack overflow leaves none to run on.
+alignas(16) char crashStack[64 * 1024];
+
+// Only calls that are safe in a handler: the terminal's modes and a write,
+// each made again when another signal interrupts it.
 void OnCrash(int sig) {
-  if (haveEmergencyModes) tcsetattr(emergencyFd, TCSANOW, &emergencyModes);
-  if (emergencyLength > 0) {
-    ssize_t ignored = write(emergencyFd, emergencyBytes, static_cast<std::size_t>(emergencyLength));
-    (void)ignored;
+  ending = 1;
+  if (haveEmergencyModes)
+    while (tcsetattr(emergencyFd, TCSANOW, &emergencyModes) != 0 && errno == EINTR) {
+    }
+  for (std::size_t done = 0, length = static_cast<std::size_t>(emergencyLength); done < length;) {
+    ssize_t n = write(emergencyFd, emergencyBytes + done, length - done);
+    if (n > 0)
+      done += static_cast<std::size_t>(n);
+    else if (n < 0 && errno != EINTR)
+      break;
   }
   RemoveTemporaryFiles();
   // The handler was reset as it was called: the signal now does what it would
@@ -110,9 +130,18 @@ void Suspend() {
 
 void InstallSignalHandlers() {
   if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
-  for (int sig : kStopSignals) Handle(sig, OnStopSignal, SA_RESTART);
+  ending = 0;
+  // Not restarted: a read that blocks (a stalled device or network file)
+  // fails with EINTR, and the program ends rather than wait on.
+  ForEachStopSignal([](int sig) { Handle(sig, OnStopSignal, 0); });
   for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) Handle(sig, OnJobSignal, SA_RESTART);
-  for (int sig : kCrashSignals) Handle(sig, OnCrash, SA_RESETHAND | SA_NODEFER);
+  stack_t crash;
+  std::memset(&crash, 0, sizeof crash);
+  crash.ss_sp = crashStack;
+  crash.ss_size = sizeof crashStack;
+  const bool ownStack = sigaltstack(&crash, nullptr) == 0;
+  for (int sig : kCrashSignals)
+    Handle(sig, OnCrash, SA_RESETHAND | SA_NODEFER | (ownStack ? SA_ONSTACK : 0));
   // A write past the file size limit then fails with EFBIG, a write fault,
   // instead of killing the program with its terminal raw.
   Handle(SIGXFSZ, SIG_IGN, 0);
@@ -120,7 +149,7 @@ void InstallSignalHandlers() {
   // wrappers start their children so; the program relies on these.
   sigset_t wanted;
   sigemptyset(&wanted);
-  for (int sig : kStopSignals) sigaddset(&wanted, sig);
+  ForEachStopSignal([&wanted](int sig) { sigaddset(&wanted, sig); });
   for (int sig : kCrashSignals) sigaddset(&wanted, sig);
   for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&wanted, sig);
   sigprocmask(SIG_UNBLOCK, &wanted, nullptr);
@@ -132,12 +161,19 @@ int SignalWakeFd() { return wakePipe[0]; }
 void SetTerminalSignalHooks(const TerminalSignalHooks& h) { hooks = h; }
 
 void EndBySignal(int sig) {
+  ending = 1;
   RestoreTerminalNow();
   EndProgram(128 + sig);
 }
 
+void BeginEnding() { ending = 1; }
+
+void HearInterruption() {
+  if (!ending && stopSignal != 0) EndBySignal(stopSignal);
+}
+
 void CheckForSignal() {
-  if (!signalCame) return;
+  if (!signalCame || ending) return;
   signalCame = 0;
   DrainWakePipe();
   if (stopSignal != 0) EndBySignal(stopSignal);

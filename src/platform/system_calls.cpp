@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "platform/signals.h"
+
 namespace nodapex {
 
 namespace {
@@ -69,10 +71,13 @@ void FailSystemCall(SystemCall call, unsigned nth, int err, unsigned times) {
 void SetSystemCallObserver(void (*o)(SystemCall, unsigned)) { observer = o; }
 
 namespace sys {
-#define NODAPEX_CALL_DEFINITION(name, result, params, args, failed) \
-  result name params {                                              \
-    if (Failing(SystemCall::name)) return failed;                   \
-    return table.name args;                                         \
+// A call that a signal interrupted first hears whether it was a stop signal,
+// which ends the program there.
+#define NODAPEX_CALL_DEFINITION(name, result, params, args, failed)      \
+  result name params {                                                  \
+    result made = Failing(SystemCall::name) ? failed : table.name args; \
+    if (made == failed && errno == EINTR) HearInterruption();           \
+    return made;                                                        \
   }
 NODAPEX_SYSTEM_CALLS(NODAPEX_CALL_DEFINITION)
 #undef NODAPEX_CALL_DEFINITION

@@ -87,7 +87,10 @@ void FailSystemCall(SystemCall call, unsigned nth, int err, unsigned times = 1);
 // Called with each call's kind and number before it is made (or failed).
 void SetSystemCallObserver(void (*observer)(SystemCall call, unsigned nth));
 
-// The calls themselves, as platform/ makes them.
+// The calls themselves, as platform/ makes them. One that fails with EINTR
+// while a stop signal is pending ends the program as that signal says
+// (HearInterruption), never as a failed call; any other interruption is
+// handed back, for the caller to make the call again.
 namespace sys {
 #define NODAPEX_CALL_DECLARATION(name, result, params, args, failed) result name params;
 NODAPEX_SYSTEM_CALLS(NODAPEX_CALL_DECLARATION)

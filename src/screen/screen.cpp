@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/signals.h"
+
 namespace nodapex {
 
 namespace {
@@ -208,6 +210,8 @@ bool SlotInUse(int slot) {
 }
 
 void RestoreVideoMode() {
+  // The end of the program: what gives the terminal back is not cut short.
+  BeginEnding();
   Toolkit().grid.Clear();
   Toolkit().grid.cursor = Cursor{};
   CurrentTerminal().Restore();

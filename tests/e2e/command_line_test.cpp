@@ -132,6 +132,28 @@ TEST(CommandLine, AMistypedOptionIsAUsageError) {
   }
 }
 
+// The option refused is shown with its control characters as "?": a colour
+// change, a title or a CSI typed or pasted into the command line never
+// reaches the terminal.
+TEST(CommandLine, ARefusedOptionReachesTheTerminalWithoutItsControls) {
+  const struct {
+    const char* option;
+    const char* shown;
+  } cases[] = {
+      {"-\x1b[31mX", "-?[31mX"},
+      {"--\x1b]0;PWNED\x07", "--?]0;PWNED?"},
+      {"-\xC2\x9B" "2J", "-?2J"},
+      {"-\x9B" "2J\x7F", "-?2J?"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir(false);
+    Outcome r = RunWithoutTerminal(dir.path(), c.option);
+    EXPECT_EQ(r.exitCode, 64) << c.shown;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+              std::string("nodapex: unknown option '") + c.shown + "'\n");
+  }
+}
+
 TEST(CommandLine, AFailedWriteOfTheAnswerIsReported) {
   TempDir dir(false);
   Outcome r = RunWithoutTerminal(dir.path(), "--help", "/dev/full");

@@ -1,9 +1,15 @@
 // Signals on the real program: every one that ends it gives the terminal back.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -35,6 +41,9 @@ TEST(SignalsE2e, EverySignalThatWouldEndTheRunEndsItAsTerminateDoes) {
       {"SIGIO", [](TerminalSession& s) { s.Signal(SIGIO); }, SIGIO},
       {"SIGPWR", [](TerminalSession& s) { s.Signal(SIGPWR); }, SIGPWR},
       {"SIGSTKFLT", [](TerminalSession& s) { s.Signal(SIGSTKFLT); }, SIGSTKFLT},
+      {"SIGRTMIN", [](TerminalSession& s) { s.Signal(SIGRTMIN); }, SIGRTMIN},
+      {"SIGRTMIN+7", [](TerminalSession& s) { s.Signal(SIGRTMIN + 7); }, SIGRTMIN + 7},
+      {"SIGRTMAX", [](TerminalSession& s) { s.Signal(SIGRTMAX); }, SIGRTMAX},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,6 +83,58 @@ TEST(SignalsE2e, SignalDuringATwoSecondPauseEndsTheRunAtOnce) {
   // Well before the pause would have ended by itself.
   EXPECT_EQ(s.WaitExit(1000), 128 + SIGTERM);
   EXPECT_TRUE(s.CursorVisible());
+  EXPECT_FALSE(s.AltScreen());
+}
+
+// The file and the descriptor process `pid` waits to read, as the system
+// shows them; empty when it waits in no read.
+std::string WaitingToRead(int pid) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream in(proc + "/syscall");
+  long number = -1;
+  std::string fd;
+  if (!(in >> number >> fd) || number != SYS_read) return "";
+  char target[4096];
+  ssize_t n = readlink((proc + "/fd/" + std::to_string(std::stol(fd, nullptr, 16))).c_str(), target,
+                       sizeof target);
+  return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : "";
+}
+
+// A read that waits for good (a stalled device or network file; here the
+// kernel's log, a regular file whose read waits until a message comes)
+// still hears a terminate: the run ends at once, the terminal restored.
+TEST(SignalsE2e, TerminateDuringAReadThatWaitsEndsTheRun) {
+  int probe = open("/proc/kmsg", O_RDONLY | O_NONBLOCK);
+  if (probe < 0)
+    GTEST_SKIP() << "no read that waits to try: /proc/kmsg cannot be opened here ("
+                 << std::strerror(errno) << "; it needs root with CAP_SYSLOG)";
+  close(probe);
+  if (!std::ifstream("/proc/self/syscall"))
+    GTEST_SKIP() << "the system does not show here what call a process waits in (/proc/PID/syscall)";
+  TerminalSession s(NODAPEX_BINARY);
+  // A sysop's own link to a regular file is followed.
+  ASSERT_EQ(symlink("/proc/kmsg", (s.Dir() + "/Intro.txt").c_str()), 0);
+  ASSERT_TRUE(WaitForModeMenu(s));
+  s.SendKeys("a");
+  // Whatever messages were pending are read first; then the read waits.
+  ASSERT_TRUE(s.WaitForState([&] { return WaitingToRead(s.Pid()) == "/proc/kmsg"; },
+                             "the program waiting in its read of Intro.txt"));
+  s.Signal(SIGTERM);
+  EXPECT_EQ(s.WaitExit(), 128 + SIGTERM);
+  EXPECT_TRUE(s.CursorVisible());
+  EXPECT_FALSE(s.AltScreen());
+}
+
+// A terminate while the start-up makes sure the current directory takes a
+// file: the hidden file made for that is removed, and the run ends as the
+// signal says before it takes the terminal.
+TEST(SignalsE2e, ASignalDuringTheDirectoryCheckLeavesNoFileBehind) {
+  RunOptions options;
+  options.env = {{"LD_PRELOAD", SIGNAL_AT_DIRECTORY_CHECK}};
+  TerminalSession s(NODAPEX_BINARY, options);
+  EXPECT_EQ(s.WaitExit(), 128 + SIGTERM);
+  EXPECT_EQ(s.KilledBy(), 0);
+  EXPECT_EQ(testing::ListDir(s.Dir()), "");
   EXPECT_FALSE(s.AltScreen());
 }
 

@@ -443,6 +443,21 @@ bool TerminalSession::WaitFor(const std::function<bool()>& condition, const std:
   }
 }
 
+bool TerminalSession::WaitForState(const std::function<bool()>& condition, const std::string& what,
+                                   int timeoutMs) {
+  long long deadline = NowMs() + timeoutMs;
+  while (!condition()) {
+    long long left = deadline - NowMs();
+    if (left <= 0 || exited_) {
+      ADD_FAILURE() << (exited_ ? "the program ended before: " : "timed out waiting for: ") << what
+                    << "\n" << Dump();
+      return false;
+    }
+    ReadOutput(static_cast<int>(std::min(left, 10LL)));
+  }
+  return true;
+}
+
 bool TerminalSession::WaitForText(int row, const std::string& text, int timeoutMs) {
   return WaitFor([&] { return Row(row).find(text) != std::string::npos; },
                  "\"" + text + "\" on row " + std::to_string(row), timeoutMs);

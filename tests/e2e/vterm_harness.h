@@ -157,6 +157,11 @@ class TerminalSession {
   // Every timeout here is scaled by WaitBoundMs.
   bool WaitFor(const std::function<bool()>& condition, const std::string& what,
                int timeoutMs = 3000);
+  // Waits until `condition`, which looks at the program itself (what it waits
+  // in, what it holds open) rather than at its output, holds: it is looked at
+  // again shortly, since no output marks the change.
+  bool WaitForState(const std::function<bool()>& condition, const std::string& what,
+                    int timeoutMs = 3000);
   // Waits until row `row` contains `text` (UTF-8).
   bool WaitForText(int row, const std::string& text, int timeoutMs = 3000);
   // Waits until some row contains `text`.
@@ -193,6 +198,8 @@ class TerminalSession {
   bool WaitStopped(int timeoutMs = 3000);
   // The signal that killed the program, 0 when it exited by itself.
   int KilledBy() const { return killedBy_; }
+  // The program's process id, to look at it in /proc.
+  int Pid() const { return pid_; }
 
  private:
   friend struct SessionCallbacks;

@@ -110,6 +110,16 @@ TEST(WithoutATerminal, TerminalThatCannotPlaceTheCursorIsRefused) {
   }
 }
 
+// A TERM that holds control characters is named with each as "?": its
+// colour change shows as text rather than colouring the line.
+TEST(WithoutATerminal, AHostileTermIsNamedWithoutItsControls) {
+  RunOptions options;
+  options.env = {{"TERM", "x\x1b[31mred\xC2\x9B" "0m"}};
+  TerminalSession s(NODAPEX_BINARY, options);
+  EXPECT_EQ(s.WaitExit(), 1);
+  EXPECT_TRUE(s.ScreenContains("nodapex: cannot use the terminal \"x?[31mred?0m\"")) << s.Dump();
+}
+
 // The input ends while the program waits for a key: an end of file typed on
 // a terminal in line mode, or the terminal closed without a hang-up signal
 // reaching the program. Either ends the run as a hang-up does.

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/program_end.h"
 #include "platform/signals.h"
 #include "platform/terminal_calls.h"
@@ -136,7 +137,8 @@ const KeyCapability kKeyCapabilities[] = {
 
 [[noreturn]] void RefuseTerminal() {
   const char* term = std::getenv("TERM");
-  std::fprintf(stderr, "nodapex: cannot use the terminal \"%s\"\n", term ? term : "");
+  std::fprintf(stderr, "nodapex: cannot use the terminal \"%s\"\n",
+               PrintableName(term ? term : "").c_str());
   std::exit(1);
 }
 

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <functional>
 #include <vector>
 
 #include "app_fixture.h"
@@ -193,10 +195,51 @@ TEST_F(QuestionnaireTest, QuitLeavesNoAnswersFile) {
   EXPECT_EQ(ListDir("."), "Nodapex.ext");
 }
 
-TEST_F(QuestionnaireTest, ADirectoryOfThatNameIsFatal) {
-  ASSERT_EQ(mkdir("Nodapex.ext", 0755), 0);
-  EXPECT_EXIT(RunQuestionnaire(), ::testing::ExitedWithCode(5),
-              "Runtime error 5 at open Nodapex.ext\\.");
+// Something at that name that is no regular file, as someone else may leave
+// in a directory handed out, is passed over as if there were no
+// questionnaire: nothing is asked, nothing opened that could block or act
+// (a FIFO, a device), and the answers of an earlier run stay where they are.
+TEST_F(QuestionnaireTest, WhatIsNoRegularFileIsPassedOverAsIfThereWereNone) {
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a directory", [] { ASSERT_EQ(mkdir("Nodapex.ext", 0755), 0); }},
+      {"a FIFO", [] { ASSERT_EQ(mkfifo("nodapex.EXT", 0644), 0); }},
+      {"a link to a device", [] { ASSERT_EQ(symlink("/dev/zero", "Nodapex.ext"), 0); }},
+      {"a link to a directory", [] { ASSERT_EQ(symlink("/", "Nodapex.ext"), 0); }},
+      {"a dangling link", [] { ASSERT_EQ(symlink("nowhere", "Nodapex.ext"), 0); }},
+      {"a link to itself", [] { ASSERT_EQ(symlink("Nodapex.ext", "Nodapex.ext"), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir here;
+    c.make();
+    WriteFile("Temp.QA", "Q: from before \r\nA:kept\r\n");
+    const std::string before = ListDir(".");
+    RunQuestionnaire();
+    EXPECT_EQ(term.Remaining(), 0u);
+    EXPECT_EQ(ListDir("."), before);
+    EXPECT_EQ(ReadFile("Temp.QA"), "Q: from before \r\nA:kept\r\n");
+  }
+}
+
+// A sysop's own link to a shared questionnaire is followed; a file that is
+// there but cannot be read still ends the run.
+TEST_F(QuestionnaireTest, ALinkToARegularFileIsReadAndAFailedOpenIsFatal) {
+  WriteFile("shared.ext", "Why?\r\n");
+  ASSERT_EQ(symlink("shared.ext", "Nodapex.ext"), 0);
+  term.Type("Because\r");
+  RunQuestionnaire();
+  EXPECT_EQ(ReadFile("Temp.QA"), kHeading + "Q: Why? \r\nA:Because\r\n");
+  EXPECT_EXIT(
+      {
+        ResetSystemCalls();
+        FailSystemCall(SystemCall::open, 1, EACCES);
+        RunQuestionnaire();
+      },
+      ::testing::ExitedWithCode(5),
+      "^Runtime error 5 at open Nodapex.ext\\.\nnodapex: Nodapex.ext: Permission denied\n$");
 }
 
 // Of a questionnaire larger than the program reads, the whole lines within

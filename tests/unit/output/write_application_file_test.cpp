@@ -1,7 +1,13 @@
 #include "output/write_application_file.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
 
 #include "app_fixture.h"
 #include "platform/dos.h"
@@ -122,6 +128,74 @@ TEST_F(ApplicationFileTest, AnswersFileIsCopiedInAndDeleted) {
       "Q: Why? \r\n"
       "A:Because\r\n";
   EXPECT_EQ(file.substr(file.size() - tail.size()), tail);
+  EXPECT_EQ(ListDir("."), "Smith.App");
+}
+
+// An answers file is copied in only when it is a regular file reached
+// without a link: a link (to a secret, or to nothing), a directory or a
+// socket at that name counts as no answers and is left where it is, and the
+// application is written all the same.
+TEST_F(ApplicationFileTest, AnAnswersFileThatIsNoRegularFileIsPassedOverAndLeft) {
+  auto socketAt = [](const char* name) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, name);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    close(fd);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* left;
+  } cases[] = {
+      {"a link to a secret", [] { ASSERT_EQ(symlink("secret", "Temp.QA"), 0); },
+       "Smith.App Temp.QA secret"},
+      {"a link in another case", [] { ASSERT_EQ(symlink("secret", "temp.qa"), 0); },
+       "Smith.App secret temp.qa"},
+      {"a dangling link", [] { ASSERT_EQ(symlink("nowhere", "Temp.QA"), 0); },
+       "Smith.App Temp.QA secret"},
+      {"a directory", [] { ASSERT_EQ(mkdir("Temp.QA", 0755), 0); }, "Smith.App Temp.QA secret"},
+      {"a socket", [&] { socketAt("Temp.QA"); }, "Smith.App Temp.QA secret"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    testing::ApplicantOfDallas();
+    term.Add('N');
+    TempDir here;
+    WriteFile("secret", "root:x:0:0:the secret\r\n");
+    c.make();
+    WriteApplicationFile();
+    EXPECT_EQ(ListDir("."), c.left);
+    const std::string app = ReadFile("Smith.App");
+    EXPECT_EQ(app.substr(app.size() - 10), "XA,CM,MO\r\n");  // no empty line, no answers
+    EXPECT_EQ(app.find("secret"), std::string::npos);
+    EXPECT_EQ(ReadFile("secret"), "root:x:0:0:the secret\r\n");
+  }
+}
+
+// Of a leftover answers file larger than any file the program reads whole
+// (64 MiB), the whole lines within that size are copied, then a line saying
+// the rest was not; the file is deleted as any answers copied in.
+TEST_F(ApplicationFileTest, ALeftoverAnswersFileTooLargeIsCopiedAsFarAsItFits) {
+  const off_t limit = 64 << 20;
+  {
+    std::ofstream out("Temp.QA", std::ios::binary);
+    out << "Q: Why? \r\nA:Because\r\n";
+    // A hole of zeros up to the last whole line within the limit, and a line
+    // across it.
+    out.seekp(limit - 8);
+    out << "end\r\nacross the limit\r\nQ: beyond \r\n";
+  }
+  WriteApplicationFile();
+  const std::string app = ReadFile("Smith.App");
+  const std::string tail = std::string("XA,CM,MO\r\n\r\nQ: Why? \r\nA:Because\r\n") +
+                           std::string(255, '\0') + "\r\n" + std::string(8, '\xC4') +
+                           "\xFE The rest of Temp.QA was not copied: the file is too large \xFE" +
+                           std::string(9, '\xC4') + "\r\n";
+  ASSERT_GE(app.size(), tail.size());
+  EXPECT_EQ(app.substr(app.size() - tail.size()), tail);
   EXPECT_EQ(ListDir("."), "Smith.App");
 }
 

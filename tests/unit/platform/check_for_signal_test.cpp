@@ -42,10 +42,12 @@ void Limit(int resource, rlim_t most) {
   setrlimit(resource, &limit);
 }
 
-// Every signal that would end the program by default ends it as terminate does.
+// Every signal that would end the program by default ends it as terminate
+// does, the real-time ones too.
 TEST(CheckForSignal, EndsTheProgramBetweenBlocksOfWork) {
   TempDir dir;
-  for (int sig : {SIGTERM, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT}) {
+  for (int sig : {SIGTERM, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN,
+                  SIGRTMIN + 1, (SIGRTMIN + SIGRTMAX) / 2, SIGRTMAX}) {
     SCOPED_TRACE(strsignal(sig));
     EXPECT_EXIT(
         {
@@ -83,6 +85,32 @@ TEST(CheckForSignal, CrashSignalsLeaveAsTheyCame) {
         ::testing::KilledBySignal(sig), "^terminal restored\n$");
     EXPECT_EQ(ListDir("."), "");
   }
+}
+
+// Goes deeper until the stack runs out.
+int Deeper(int depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  return depth < 0 ? 0 : Deeper(depth + 1) + frame[0];
+}
+
+// A stack overflow leaves the crash handler no stack but its own: it still
+// gives the terminal back and removes the unfinished file.
+TEST(CheckForSignal, AStackOverflowStillRestoresTheTerminal) {
+  TempDir dir;
+  EXPECT_EXIT(
+      {
+        Limit(RLIMIT_CORE, 0);
+        Limit(RLIMIT_STACK, 1 << 20);  // for the child's own stack only: it runs out sooner
+        InstallSignalHandlers();
+        SetEmergencyRestore("terminal restored\n", 2, nullptr);
+        OutputFile f;
+        f.Create("Smith.App");
+        Deeper(0);
+        Say("not reached\n");
+      },
+      ::testing::KilledBySignal(SIGSEGV), "^terminal restored\n$");
+  EXPECT_EQ(ListDir("."), "");
 }
 
 // Past the file size limit a write fails, and is reported as any failed write.

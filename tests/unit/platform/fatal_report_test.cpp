@@ -89,6 +89,34 @@ TEST(FatalReport, ControlCharactersOfANameAreNotSentToTheTerminal) {
   EXPECT_EXIT(FatalIoError(IoOp::Create, "x", NativePath("a\x1b[2Jb\nc"), EACCES),
               ::testing::ExitedWithCode(5),
               "^Runtime error 5 at create x\\.\nnodapex: a\\?\\[2Jb\\?c: Permission denied\n$");
+  // A C1 control in a UTF-8 name: CSI (U+009B) would clear the screen.
+  EXPECT_EXIT(FatalIoError(IoOp::Create, "x", NativePath("/tmp/\xC2\x9B" "2J"), EROFS),
+              ::testing::ExitedWithCode(150),
+              "^Runtime error 150 at create x\\.\nnodapex: /tmp/\\?2J: Read-only file system\n$");
+}
+
+// C0, DEL and C1 controls become "?", whether the name is UTF-8 or bytes of a
+// single-byte character set; every other character is left as it is.
+TEST(PrintableName, MasksEveryControlAndNothingElse) {
+  const struct {
+    const char* what;
+    std::string name, shown;
+  } cases[] = {
+      {"empty", "", ""},
+      {"plain", "Smith.App", "Smith.App"},
+      {"C0 and DEL", "a\x01\tb\x1b" "c\x7F", "a??b?c?"},
+      {"UTF-8 letters, those whose bytes reach 0x80 to 0x9F too", "J\xC3\xBCrgen \xC3\x9C\xC3\x80",
+       "J\xC3\xBCrgen \xC3\x9C\xC3\x80"},
+      {"UTF-8 C1: one mark a character", "\xC2\x80x\xC2\x9B" "2J\xC2\x9F", "?x?2J?"},
+      {"U+00A0, the first after C1", "\xC2\xA0", "\xC2\xA0"},
+      {"single-byte C1: one mark a byte", "a\x9B" "2J\x80\x9F", "a?2J??"},
+      {"Latin-1 letters are kept", "J\xFCrgen \xE9t\xE9", "J\xFCrgen \xE9t\xE9"},
+      {"a lead byte without its continuation", "\xC2" "a\xC2", "\xC2" "a\xC2"},
+      {"an overlong form of CSI is no sequence", "\xC0\x9B", "\xC0?"},
+      {"a three-byte character", "\xE2\x94\x80", "\xE2\x94\x80"},
+      {"a cut sequence: its C1 byte stands alone", "\xE2\x94\x1b", "\xE2??"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PrintableName(c.name), c.shown) << c.what;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app_fixture.h"
 #include "output/write_application_file.h"
 #include "platform/output_file.h"
+#include "platform/system_calls.h"
 #include "screen/viewer.h"
 #include "temp_dir.h"
 
@@ -43,21 +44,31 @@ TEST_F(SpecialFilesTest, ViewerSkipsThemAsItSkipsADirectory) {
     TempDir dir;
     Make(s, "Intro.txt");
     TextViewer viewer;
+    ResetSystemCalls();
     EXPECT_FALSE(viewer.Load("Intro.txt"));
+    // Not even opened: opening a device can act on it (a serial line's modem
+    // signals), and a FIFO's open could wait for a writer.
+    EXPECT_EQ(SystemCallCount(SystemCall::open), 0u);
     term.Add('x');
     BrowseTextFile("INTRO.TXT", " INTRO.TXT  ");
     EXPECT_EQ(term.Remaining(), 1u);  // nothing shown, no key read
   }
 }
 
-TEST_F(SpecialFilesTest, AnswersFileThatIsNoFileIsAccessDenied) {
+// An answers file that is no file counts as none: the application is
+// written without answers, and what is there is left as it is.
+TEST_F(SpecialFilesTest, AnswersFileThatIsNoFileIsPassedOver) {
   for (const Special& s : kSpecials) {
     SCOPED_TRACE(s.what);
+    Fresh();
+    testing::ApplicantOfDallas();
+    term.Add('N');  // declines the netmail offer
     TempDir dir;
     Make(s, "Temp.QA");
-    EXPECT_EXIT(WriteApplicationFile(), ::testing::ExitedWithCode(5),
-                "^Runtime error 5 at open Temp.QA\\.\nnodapex: Temp.QA: Not a regular file\n$");
-    EXPECT_EQ(ListDir("."), "Temp.QA");  // no application, no temporary file
+    WriteApplicationFile();
+    EXPECT_EQ(ListDir("."), "Smith.App Temp.QA");
+    const std::string app = ReadFile("Smith.App");
+    EXPECT_EQ(app.substr(app.size() - 10), "XA,CM,MO\r\n");
   }
 }
 
