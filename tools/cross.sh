@@ -52,7 +52,7 @@ sh tools/deps.sh cross "$arch"
 command -v "$triplet-g++" >/dev/null && command -v "$qemu" >/dev/null
 
 # ---- The foreign libraries, unpacked into the sysroot ----
-foreign="libncurses-dev libtinfo6 libgtest-dev"
+foreign="libncurses-dev libtinfo6 libgtest-dev libvterm-dev libvterm0"
 sysroot=$dir/sysroot
 if ! dpkg --print-foreign-architectures | grep -qx "$arch" ||
    ! apt-cache show "libtinfo6:$arch" >/dev/null 2>&1; then

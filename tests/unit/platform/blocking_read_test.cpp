@@ -242,6 +242,10 @@ bool Pending(pid_t pid, int sig) {
 TEST(BlockingRead, TheReportIsWrittenWholeThoughASignalInterruptsIt) {
   if (!std::ifstream("/proc/self/syscall"))
     GTEST_SKIP() << "the system does not show here what call a process waits in (/proc/PID/syscall)";
+  // Reading it, this process is in a read: under an emulator the system
+  // shows its own machine's call numbers, not this program's.
+  if (WaitingIn(getpid()) != SYS_read)
+    GTEST_SKIP() << "the system shows another machine's call numbers here (an emulator)";
   int err[2];
   ASSERT_EQ(pipe(err), 0);
   // The pipe filled up to its last byte, before the child's report.
