@@ -42,15 +42,17 @@ std::optional<Text> AsProposal(std::string dir) {
 }
 
 // The netmail area that `area` finds in the first of `files` that can be
-// read, as a proposal.
-using AreaFinder = std::function<std::optional<std::string>(const std::string& bytes,
-                                                            const NativePath& path)>;
+// read, as a proposal. Each file starts a reading of its own, which `area`
+// goes on with for what that file includes.
+using AreaFinder = std::function<std::optional<std::string>(
+    ConfigReading& reading, const std::string& bytes, const NativePath& path)>;
 std::optional<Text> ProposalFrom(const TosserConfigAccess& access,
                                  const std::vector<NativePath>& files, const AreaFinder& area) {
   for (const NativePath& file : files) {
-    std::optional<std::string> bytes = access.read(file);
+    ConfigReading reading(access.read, access.identify);
+    std::optional<std::string> bytes = reading.Read(file);
     if (!bytes) continue;
-    std::optional<std::string> dir = area(*bytes, file);
+    std::optional<std::string> dir = area(reading, *bytes, file);
     return dir ? AsProposal(*dir) : std::nullopt;
   }
   return std::nullopt;
@@ -62,8 +64,8 @@ Text ProposedNetmailDir(const TosserConfigAccess& access) {
   std::vector<NativePath> husky;
   for (const char* place : kFidoconfigPlaces) husky.emplace_back(place);
   if (std::optional<NativePath> named = NamedFile(access, "FIDOCONFIG")) husky = {*named};
-  auto fidoconfig = [&](const std::string& bytes, const NativePath& path) {
-    return FidoconfigNetmailPath(bytes, path, access.read, access.environment);
+  auto fidoconfig = [&](ConfigReading& reading, const std::string& bytes, const NativePath& path) {
+    return FidoconfigNetmailPath(reading, bytes, path, access.environment);
   };
   if (std::optional<Text> proposal = ProposalFrom(access, husky, fidoconfig)) return *proposal;
 
@@ -71,7 +73,8 @@ Text ProposedNetmailDir(const TosserConfigAccess& access) {
   std::optional<NativePath> named = NamedFile(access, "CMCONFIGFILE");
   std::vector<NativePath> crashmail =
       named ? std::vector<NativePath>{*named} : access.inCurrentDirectory("crashmail.prefs");
-  auto prefs = [](const std::string& bytes, const NativePath&) {
+  // crashmail reads one file: it has no include.
+  auto prefs = [](ConfigReading&, const std::string& bytes, const NativePath&) {
     return CrashmailNetmailPath(bytes);
   };
   if (std::optional<Text> proposal = ProposalFrom(access, crashmail, prefs)) return *proposal;
