@@ -31,16 +31,6 @@ std::optional<NativePath> NamedFile(const TosserConfigAccess& access, const char
   return NativePath(*named);
 }
 
-// `dir` with one "/" at its end, as a program text; nothing when a text
-// cannot hold it as it stands.
-std::optional<Text> AsProposal(std::string dir) {
-  while (!dir.empty() && dir.back() == '/') dir.pop_back();
-  dir += '/';
-  Text text = TextFromNative(dir);
-  if (NativeName(text) != dir) return std::nullopt;
-  return text;
-}
-
 // The netmail area that `area` finds in the first of `files` that can be
 // read, as a proposal. Each file starts a reading of its own, which `area`
 // goes on with for what that file includes.
@@ -53,7 +43,7 @@ std::optional<Text> ProposalFrom(const TosserConfigAccess& access,
     std::optional<std::string> bytes = reading.Read(file);
     if (!bytes) continue;
     std::optional<std::string> dir = area(reading, *bytes, file);
-    return dir ? AsProposal(*dir) : std::nullopt;
+    return dir ? NetmailDirProposal(*dir) : std::nullopt;
   }
   return std::nullopt;
 }
@@ -82,8 +72,18 @@ Text ProposedNetmailDir(const TosserConfigAccess& access) {
   // binkd sends what lies in its outbound, where no tosser packs netmail.
   if (std::optional<BinkdOutbound> binkd = FindBinkdOutbound(access))
     if (access.canCreateFilesIn && access.canCreateFilesIn(NativePath(binkd->path)))
-      if (std::optional<Text> proposal = AsProposal(binkd->path)) return *proposal;
+      if (std::optional<Text> proposal = NetmailDirProposal(binkd->path)) return *proposal;
   return kDefaultNetmailDir;
+}
+
+std::optional<Text> NetmailDirProposal(std::string dir) {
+  const bool fromHome = dir == "~" || dir.starts_with("~/");
+  if (!fromHome && !dir.starts_with('/')) return std::nullopt;
+  while (!dir.empty() && dir.back() == '/') dir.pop_back();
+  dir += '/';
+  Text text = TextFromNative(dir);
+  if (NativeName(text) != dir || text.length() > kNetmailPromptWidth) return std::nullopt;
+  return text;
 }
 
 TosserConfigAccess SystemConfigAccess() {
