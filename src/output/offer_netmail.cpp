@@ -82,7 +82,7 @@ void AskUntilAccepted(const DialogStep& step) {
   do {
     a.addressValid = true;
     if (step.propose) step.propose(field);
-    PromptString(10, 13, 60, step.prompt, kFrameSingle, field);
+    PromptString(10, 13, kNetmailPromptWidth, step.prompt, kFrameSingle, field);
     if (step.asTyped) a.*step.asTyped = field;
     step.check(field);
     if (!a.addressValid) RejectEntry(0, 13, step.refusal);

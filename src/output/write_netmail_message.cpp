@@ -1,5 +1,6 @@
 #include "output/write_netmail_message.h"
 
+#include <algorithm>
 #include <string>
 
 #include "output/build_message_header.h"
@@ -39,6 +40,18 @@ Text FitInBox(const Text& lead, const std::string& path) {
   std::string shown;
   Utf8ToCp437(path, shown);
   return lead + ShortenAtStart(shown, kBoxRoom - lead.length());
+}
+
+// Row 12 of the closing box: the addresses as typed. Where the row would run
+// past the box, each address that does not fit its share of the room is
+// shortened at its end, so that its zone and net stay readable; an address
+// that needs less than its share leaves the rest to the other.
+Text SentToRow(const Text& to, const Text& via) {
+  const Text lead = " It was sent to Node Number ", middle = " Via Node Number ";
+  const int room = kBoxRoom - lead.length() - middle.length();
+  if (to.length() + via.length() <= room) return lead + to + middle + via;
+  const int toRoom = std::min(to.length(), std::max(room / 2, room - via.length()));
+  return lead + ShortenAtEnd(to.str(), toRoom) + middle + ShortenAtEnd(via.str(), room - toRoom);
 }
 
 void ShowClosingBox(const Text& row11, const Text& row12, const Text& row13, const Text& row14) {
@@ -107,7 +120,7 @@ void SendThroughBinkd(const BinkdOutbound& binkd, const NativePath& attach,
   const NodeApplication& a = application;
   ShowClosingBox(FitInBox(" Message " + Text(sent.packetName) + " has been Created in ",
                           sent.directory),
-                 " It was sent to Node Number " + a.sentTo + " Via Node Number " + a.sentVia,
+                 SentToRow(a.sentTo, a.sentVia),
                  " Please Review " + AppNameOf(attach) +
                      " to insure all the information is correct",
                  " if it is not please delete the above message and rerun Nodapex");
@@ -189,7 +202,7 @@ void WriteNetmailMessage() {
     return;
   }
   ShowClosingBox(FitInBox(" Message " + IntToText(number) + ".msg has been Created in ", typedDir),
-                 " It was sent to Node Number " + a.sentTo + " Via Node Number " + a.sentVia,
+                 SentToRow(a.sentTo, a.sentVia),
                  " Please Review " + AppNameOf(attach) +
                      " to insure all the information is correct",
                  " if it is not please delete the above message and rerun Nodapex");

@@ -25,17 +25,18 @@ constexpr int kWheelLines = 3;
 // How much of a file is read at a time.
 constexpr std::size_t kReadBlock = 64 * 1024;
 
-// Drops an incomplete UTF-8 sequence that the line limit cut off at the end.
-void DropCutSequence(std::string& line) {
+// How many bytes at the end of a line that a limit cut off are an
+// incomplete UTF-8 sequence.
+std::size_t CutSequenceLength(std::string_view line) {
   std::size_t i = line.size(), continuation = 0;
   while (i > 0 && continuation < 3 && (static_cast<unsigned char>(line[i - 1]) & 0xC0) == 0x80) {
     --i;
     ++continuation;
   }
-  if (i == 0) return;
+  if (i == 0) return 0;
   unsigned char lead = static_cast<unsigned char>(line[i - 1]);
   std::size_t needed = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  if (lead >= 0xC0 && continuation < needed) line.resize(i - 1);
+  return lead >= 0xC0 && continuation < needed ? continuation + 1 : 0;
 }
 
 // Where a thumb sits on a track of `length` cells for `pos` of `last`.
@@ -92,15 +93,23 @@ class LineGatherer {
     if (splitter_.Ended()) return false;
     if (n <= room) return true;
     // The first byte past the limit: only a Ctrl-Z there ends the file whole.
-    if (p[room] != kCtrlZ) cut_ = true;
+    if (p[room] != kCtrlZ) {
+      cut_ = true;
+      // The line in progress ends where the limit struck.
+      if (!atLineStart_) EndLine(true);
+    }
     return false;
   }
-  // The file ended: its last line need not have a line end.
+  // The file ended: its last line need not have a line end. A line that the
+  // limit cut is ended already.
   void Finish() {
     if (!atLineStart_ && !cut_) EndLine();
   }
   bool Cut() const { return cut_; }
   bool Utf8() const { return utf8_.Utf8(); }
+  // How many bytes at the end of the last line are part of a character that
+  // the limit cut off: no character of a UTF-8 file, but code page 437 ones.
+  std::size_t LastLineCutSequence() const { return lastCutSequence_; }
 
  private:
   void Append(std::string_view piece) {
@@ -108,9 +117,16 @@ class LineGatherer {
     line_.append(piece.substr(0, kept));
     if (kept < piece.size()) lineCut_ = true;  // skipped, but counted against the limit
   }
-  void EndLine() {
-    if (lineCut_) DropCutSequence(line_);
-    utf8_.Judge(line_);
+  // Ends the line, `byLimit` where the byte limit struck. A line kept short
+  // of its end loses a character cut there, which lies past what is shown.
+  void EndLine(bool byLimit = false) {
+    std::size_t cutSequence = lineCut_ || byLimit ? CutSequenceLength(line_) : 0;
+    if (lineCut_) {
+      line_.resize(line_.size() - cutSequence);
+      cutSequence = 0;
+    }
+    utf8_.Judge(std::string_view(line_).substr(0, line_.size() - cutSequence));
+    lastCutSequence_ = cutSequence;
     starts_.push_back(static_cast<std::uint32_t>(text_.size()));
     text_ += line_;
     atLineStart_ = true;
@@ -123,6 +139,7 @@ class LineGatherer {
   std::string line_;
   std::uint64_t taken_ = 0;  // bytes read of the file
   bool atLineStart_ = true, lineCut_ = false, cut_ = false;
+  std::size_t lastCutSequence_ = 0;
   Utf8Decision utf8_;
 };
 
@@ -156,6 +173,7 @@ bool TextViewer::LoadFrom(const ViewerBlockReader& read, const ViewerLimits& lim
     std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
     std::string_view raw(text.data() + from, end - from);
     if (utf8) {
+      if (i + 1 == starts.size()) raw.remove_suffix(lines.LastLineCutSequence());
       // The byte-order mark some editors write first is no character.
       if (i == 0 && raw.starts_with(kUtf8ByteOrderMark))
         raw.remove_prefix(kUtf8ByteOrderMark.size());

@@ -31,8 +31,9 @@ class TextViewer {
   // line, a Ctrl-Z ends the file. A file that is valid UTF-8 holding non-ASCII
   // characters is read as UTF-8 (a byte-order mark dropped), else as code page
   // 437. False when the file could not be read whole: the lines read before a
-  // read failed or a limit was reached are shown, and when none could be read
-  // the viewer keeps the lines it had. The text is held once, with an index
+  // read failed or a limit was reached are shown, the line that the byte
+  // limit cut as far as it struck, and when none could be read the viewer
+  // keeps the lines it had. The text is held once, with an index
   // of where each line starts.
   bool Load(const Text& fileName, const ViewerLimits& limits = {});
   // Loads as Load does, from the bytes `read` gives; `sizeHint` is the file's

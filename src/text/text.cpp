@@ -139,6 +139,13 @@ Text ShortenAtStart(std::string_view s, int width) {
   return Text("...") + Text(s.substr(s.size() - (room - 3)));
 }
 
+Text ShortenAtEnd(std::string_view s, int width) {
+  std::size_t room = static_cast<std::size_t>(std::clamp(width, 0, kMax));
+  if (s.size() <= room) return Text(s);
+  if (room <= 3) return Text(s.substr(0, room));
+  return Text(s.substr(0, room - 3)) + Text("...");
+}
+
 Text Replicate(int n, char ch) {
   if (n > 80) return Text(1, ch);
   if (n <= 0) return Text();

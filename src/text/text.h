@@ -80,6 +80,10 @@ Text RightChars(const Text& s, int n);
 // `width` characters: a path shortened to fit a box keeps its file's name.
 // The bytes may be more than 255; the result never is.
 Text ShortenAtStart(std::string_view s, int width);
+// `s` when it has at most `width` characters, else its start before "...", in
+// `width` characters: an address shortened to fit a box keeps its zone and
+// net.
+Text ShortenAtEnd(std::string_view s, int width);
 Text Replicate(int n, char ch);
 Text IntToText(std::int32_t value);
 bool IsNumber(const Text& s);

@@ -61,17 +61,19 @@ TEST(NetmailE2e, AcceptedOfferStoresTheMessage) {
 // crashmail's netmail area in the current directory is proposed, and the
 // line keys edit the prompt through the real terminal.
 TEST(NetmailE2e, TheTossersAreaIsProposedAndTheLineKeysEditIt) {
+  TempDir work(false);
+  work.Write("crashmail.prefs", "NETMAIL \"NETMAIL\" 1:482/999 MSG \"" + work / "netmail" + "\"\n");
+  ASSERT_EQ(mkdir((work / "netmail").c_str(), 0755), 0);
   RunOptions withPrefs;
-  withPrefs.files = {{"crashmail.prefs", "NETMAIL \"NETMAIL\" 1:482/999 MSG \"netmail\"\n"}};
+  withPrefs.workDir = work.path();
   TerminalSession s(NODAPEX_BINARY, withPrefs);
-  ASSERT_EQ(mkdir((s.Dir() + "/netmail").c_str(), 0755), 0);
   ASSERT_TRUE(ApplyUpToTheSummary(s));
   ASSERT_TRUE(s.WaitForScreenText("Yep! Go ahead I suppose you know how."));
   s.SendKeys("y");
   ASSERT_TRUE(s.WaitForText(12, "Enter path to your netmail Directory"));
   std::string empty;
   for (int i = 0; i < 60; ++i) empty += "·";
-  ASSERT_TRUE(s.WaitForText(13, "│netmail/··"));
+  ASSERT_TRUE(s.WaitForText(13, "│" + work / "netmail" + "/··"));
   s.SendKeys("\x15");  // Ctrl-U
   ASSERT_TRUE(s.WaitForText(13, "│" + empty + "│"));
   s.SendKeys("nope zz\x17");  // Ctrl-W

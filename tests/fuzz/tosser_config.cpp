@@ -51,8 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(parts[3].find(*crash) != std::string::npos);
   }
 
-  std::optional<std::string> husky =
-      FidoconfigNetmailPath(parts[0], NativePath("/etc/ftn/config"), access.read, access.environment);
+  ConfigReading reading(access.read, nullptr);
+  const NativePath config("/etc/ftn/config");
+  std::optional<std::string> husky;
+  if (std::optional<std::string> bytes = reading.Read(config))
+    husky = FidoconfigNetmailPath(reading, *bytes, config, access.environment);
   if (husky) {
     FUZZ_CHECK(!husky->empty());
     bool plain = true;

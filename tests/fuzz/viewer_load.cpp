@@ -3,7 +3,8 @@
 // the whole file shows: its lines (CR LF, CR and LF end one, a Ctrl-Z ends
 // the file), each judged by its first 1020 bytes, as UTF-8 when every line is
 // UTF-8 and one is not ASCII, else as code page 437, each cut to 255
-// characters; no more of them than end within the limits.
+// characters; no more of them than end within the limits, and the line that
+// the byte limit cuts as far as the limit.
 
 #include <algorithm>
 #include <string>
@@ -56,13 +57,14 @@ std::string ToCp437(const std::string& s) {
   return out;
 }
 
-// The first 1020 bytes of a longer line may end inside a character: a lead
-// byte among the last three with fewer continuation bytes after it than it
-// needs is not part of the line.
-std::string Judged(const std::string& line) {
+// What of a line decides whether the file is UTF-8, and is shown of it as
+// UTF-8. The first 1020 bytes of a longer line, or a line that the byte limit
+// `cut`, may end inside a character: a lead byte among the last three with
+// fewer continuation bytes after it than it needs is not part of it.
+std::string Judged(const std::string& line, bool cut) {
   std::string s = line.substr(0, kJudged);
-  if (line.size() <= kJudged) return s;
-  for (std::size_t k = 1; k <= 3; ++k) {
+  if (line.size() <= kJudged && !cut) return s;
+  for (std::size_t k = 1; k <= 3 && k <= s.size(); ++k) {
     unsigned char b = static_cast<unsigned char>(s[s.size() - k]);
     if (b >= 0x80 && b < 0xC0) continue;
     std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
@@ -81,32 +83,42 @@ struct Shown {
 // the bytes are what was read before a read failed.
 Shown PlainLoad(const std::string& bytes, const ViewerLimits& limits, bool atEnd) {
   std::string file = bytes.substr(0, bytes.find('\x1a'));
-  std::vector<std::string> lines;
+  // The byte limit strikes when the file goes on past it.
+  const bool limitStruck = file.size() > limits.bytes;
+  std::vector<std::string> lines, judged;
   std::size_t lineCount = 0;
   for (std::size_t i = 0; i < file.size();) {
     std::size_t end = file.find_first_of("\r\n", i);
     bool ended = end != std::string::npos;
     if (!ended) end = file.size();
     ++lineCount;
-    // The line counts when its end, or the end of the file, is within the limit.
+    // The line counts when its end, or the end of the file, is within the
+    // limit; one that runs past the limit ends where it struck.
     bool fits = ended ? end < limits.bytes : atEnd && file.size() <= limits.bytes;
-    if (fits && (ended || atEnd) && lines.size() < limits.lines) lines.push_back(file.substr(i, end - i));
+    bool cut = !fits && limitStruck && i < limits.bytes;
+    if (cut) end = limits.bytes;
+    if ((fits && (ended || atEnd) || cut) && lines.size() < limits.lines) {
+      lines.push_back(file.substr(i, end - i));
+      judged.push_back(Judged(lines.back(), cut));
+    }
+    if (cut) break;
     i = end + 1;
     if (ended && file[end] == '\r' && i < file.size() && file[i] == '\n') ++i;
   }
   Shown shown;
   shown.whole = atEnd && file.size() <= limits.bytes && lineCount <= limits.lines;
   bool valid = true, nonAscii = false;
-  for (std::string& line : lines) {
-    line = Judged(line);
+  for (const std::string& line : judged) {
     bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
     nonAscii = nonAscii || !ascii;
     valid = valid && IsUtf8(line);
   }
   bool utf8 = valid && nonAscii;
   for (std::size_t i = 0; i < lines.size(); ++i) {
+    // Code page 437 shows every byte read; UTF-8 no part of a character.
     std::string line = lines[i];
     if (utf8) {
+      line = judged[i];
       if (i == 0 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
       line = ToCp437(line);
     }

@@ -20,8 +20,6 @@ std::vector<std::string>& Places() {
   return places;
 }
 
-// The prompt of the netmail directory holds 60 characters.
-constexpr std::size_t kMostOutboundChars = 60;
 // More digits than any address or zone has; binkd's own reading of such a
 // number wraps it round.
 constexpr std::size_t kMostDigits = 9;
@@ -236,12 +234,11 @@ class BinkdReader {
     return !bytes || ReadFile(*bytes);
   }
 
-  // A path the netmail prompt can hold and this program can use.
+  // A path the netmail prompt can offer and this program can use: binkd
+  // takes neither "~/" nor a backslash as this program does.
   static bool Usable(const std::string& path) {
     if (path.empty() || path[0] != '/' || path.find('\\') != std::string::npos) return false;
-    std::string proposed = path == "/" ? path : path + "/";
-    Text text = TextFromNative(proposed);
-    return NativeName(text) == proposed && text.size() <= kMostOutboundChars;
+    return NetmailDirProposal(path).has_value();
   }
 
   ConfigReading& reading_;

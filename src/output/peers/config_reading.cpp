@@ -15,12 +15,18 @@ std::optional<std::string> ConfigReading::Read(const NativePath& path) {
   if (!identity || !seen_.insert(*identity).second) return std::nullopt;
   std::optional<std::string> bytes = read_(path);
   if (!bytes) return std::nullopt;
-  if (bytes->size() > left_.bytes) {
-    spent_ = true;
-    return std::nullopt;
-  }
-  left_.bytes -= bytes->size();
+  if (!Hold(bytes->size())) return std::nullopt;
   return bytes;
+}
+
+bool ConfigReading::Hold(std::size_t bytes) {
+  if (spent_) return false;
+  if (bytes > left_.bytes) {
+    spent_ = true;
+    return false;
+  }
+  left_.bytes -= bytes;
+  return true;
 }
 
 bool ConfigReading::Statement() {

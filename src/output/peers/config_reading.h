@@ -8,10 +8,13 @@
 #include <set>
 #include <string>
 
-#include "output/peers/fidoconfig.h"
 #include "platform/paths.h"
 
 namespace nodapex {
+
+// The bytes of a whole configuration file named by a native path, or nothing
+// when it cannot be read.
+using ConfigFileReader = std::function<std::optional<std::string>(const NativePath& path)>;
 
 // What tells one file from another however a path spells it (".//config",
 // a link, "../etc/config"): its device and inode, or its real path; nothing
@@ -38,6 +41,10 @@ class ConfigReading {
   std::optional<std::string> Read(const NativePath& path);
   // Counts one statement; false once the reading is spent.
   bool Statement();
+  // Counts `bytes` that the reading made of what it read (a value built of
+  // other values) against the same budget as the bytes read; false once the
+  // reading is spent, also by these.
+  bool Hold(std::size_t bytes);
   // True once the reading has gone past its budget.
   bool Spent() const { return spent_; }
 

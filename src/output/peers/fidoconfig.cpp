@@ -1,8 +1,8 @@
 #include "output/peers/fidoconfig.h"
 
 #include <map>
-#include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "output/peers/config_words.h"
@@ -11,7 +11,13 @@ namespace nodapex {
 
 namespace {
 
+// Each include takes a frame of the reader's own, and what a file set is
+// kept until it is known to be well formed: the depth bounds both, whatever
+// the budget leaves.
 constexpr int kMaxIncludeDepth = 8;
+// A value made of other values grows no longer than any path can be: "set
+// a=[a][a]" over and over would double it each time.
+constexpr std::size_t kMostValueBytes = 4096;
 
 // What is known of a condition, or of whether a line is read at all.
 enum class Known { No, Yes, Unsure };
@@ -80,21 +86,21 @@ void SplitKeyword(std::string_view s, std::string_view& keyword, std::string_vie
 
 class FidoconfigReader {
  public:
-  FidoconfigReader(const ConfigFileReader& read, const EnvironmentLookup& environment)
-      : read_(read), environment_(environment) {}
+  FidoconfigReader(ConfigReading& reading, const EnvironmentLookup& environment)
+      : reading_(reading), environment_(environment) {}
 
   std::optional<std::string> Read(const std::string& bytes, const NativePath& path) {
-    opened_.insert(path.str());
     ReadFile(bytes, path, 0);
+    if (reading_.Spent()) return std::nullopt;
     return found_;
   }
 
  private:
-  // Reads one file, `depth` includes deep. False when it is malformed, and
-  // then what it set is undone.
+  // Reads one file, `depth` includes deep. False when it is malformed, or
+  // the reading is spent, and then what it set is undone.
   bool ReadFile(const std::string& bytes, const NativePath& path, int depth) {
     if (bytes.find('\0') != std::string::npos) return false;
-    auto setBefore = set_;
+    const std::size_t setBefore = undo_.size();
     char commentBefore = comment_;
     std::vector<Block> blocks;
     bool wellFormed = true;
@@ -104,9 +110,22 @@ class FidoconfigReader {
       if (found_) return true;
     }
     if (wellFormed && blocks.empty()) return true;
-    set_ = std::move(setBefore);
+    Undo(setBefore);
     comment_ = commentBefore;
     return false;
+  }
+
+  // Gives each name set since the undo list was `size` long the value it had
+  // before.
+  void Undo(std::size_t size) {
+    while (undo_.size() > size) {
+      Earlier& e = undo_.back();
+      if (e.value)
+        set_[e.name] = std::move(*e.value);
+      else
+        set_.erase(e.name);
+      undo_.pop_back();
+    }
   }
 
   // Acts on one line; false when it breaks the blocks' structure.
@@ -117,11 +136,13 @@ class FidoconfigReader {
     // comment character itself.
     SplitKeyword(line, keyword, rest);
     if (SameWord(keyword, "commentChar")) {
+      if (!reading_.Statement()) return false;
       if (Reading(blocks) == Known::Yes && !rest.empty()) comment_ = rest.front();
       return true;
     }
     SplitKeyword(StripComment(Trim(line), comment_), keyword, rest);
     if (keyword.empty()) return true;
+    if (!reading_.Statement()) return false;
 
     if (SameWord(keyword, "if") || SameWord(keyword, "ifdef") || SameWord(keyword, "ifndef")) {
       Known c = Condition(keyword, rest);
@@ -147,10 +168,7 @@ class FidoconfigReader {
 
     Known reading = Reading(blocks);
     if (reading == Known::No) return true;
-    if (SameWord(keyword, "set")) {
-      Set(rest, reading);
-      return true;
-    }
+    if (SameWord(keyword, "set")) return Set(rest, reading);
     if (reading == Known::Unsure) return true;
     if (SameWord(keyword, "include"))
       Include(rest, path, depth);
@@ -185,7 +203,7 @@ class FidoconfigReader {
         continue;
       }
       std::optional<std::string> value = Value(std::string(s.substr(i + 1, close - i - 1)));
-      if (!value) return std::nullopt;
+      if (!value || out.size() + value->size() > kMostValueBytes) return std::nullopt;
       out += *value;
       i = close;
     }
@@ -217,16 +235,21 @@ class FidoconfigReader {
   }
 
   // "set NAME=value". A value set where the branch cannot be decided, or made
-  // of unknown values, is not known from here on.
-  void Set(std::string_view rest, Known reading) {
+  // of unknown values, is not known from here on. Every value kept counts
+  // against the reading's budget; false once it is spent.
+  bool Set(std::string_view rest, Known reading) {
     std::size_t eq = rest.find('=');
-    if (eq == std::string_view::npos) return;
+    if (eq == std::string_view::npos) return true;
     std::string name(Trim(rest.substr(0, eq)));
-    if (name.empty()) return;
-    if (reading == Known::Unsure)
-      set_[name] = std::nullopt;
-    else
-      set_[name] = Expand(Unquote(Trim(rest.substr(eq + 1))));
+    if (name.empty()) return true;
+    std::optional<std::string> value;
+    if (reading != Known::Unsure) value = Expand(Unquote(Trim(rest.substr(eq + 1))));
+    if (!reading_.Hold(name.size() + (value ? value->size() : 0))) return false;
+    auto it = set_.find(name);
+    undo_.push_back(Earlier{name, it == set_.end() ? std::nullopt
+                                                   : std::optional(std::move(it->second))});
+    set_[name] = std::move(value);
+    return true;
   }
 
   void Include(std::string_view rest, const NativePath& path, int depth) {
@@ -239,8 +262,7 @@ class FidoconfigReader {
     const std::string& including = path.str();
     if (named.front() != '/') named = including.substr(0, BaseNameStart(including)) + named;
     const NativePath file(named);
-    if (!opened_.insert(file.str()).second) return;
-    std::optional<std::string> bytes = read_(file);
+    std::optional<std::string> bytes = reading_.Read(file);
     if (bytes) ReadFile(*bytes, file, depth + 1);
   }
 
@@ -257,22 +279,29 @@ class FidoconfigReader {
     if (SameWord(base, "msg")) found_ = dir;
   }
 
-  const ConfigFileReader& read_;
+  ConfigReading& reading_;
   const EnvironmentLookup& environment_;
   // The names set so far, each with its value, or nothing when the value is
   // not known.
   std::map<std::string, std::optional<std::string>> set_;
+  // What each set statement replaced, latest last, so that a malformed file
+  // can give back what it changed: the name, and its earlier value (nothing
+  // when it was not set).
+  struct Earlier {
+    std::string name;
+    std::optional<std::optional<std::string>> value;
+  };
+  std::vector<Earlier> undo_;
   char comment_ = '#';
-  std::set<std::string> opened_;
   std::optional<std::string> found_;
 };
 
 }  // namespace
 
-std::optional<std::string> FidoconfigNetmailPath(const std::string& bytes, const NativePath& path,
-                                                 const ConfigFileReader& read,
+std::optional<std::string> FidoconfigNetmailPath(ConfigReading& reading, const std::string& bytes,
+                                                 const NativePath& path,
                                                  const EnvironmentLookup& environment) {
-  FidoconfigReader reader(read, environment);
+  FidoconfigReader reader(reading, environment);
   return reader.Read(bytes, path);
 }
 

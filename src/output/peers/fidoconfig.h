@@ -5,25 +5,24 @@
 #include <optional>
 #include <string>
 
+#include "output/peers/config_reading.h"
 #include "platform/paths.h"
 
 namespace nodapex {
 
-// The bytes of a whole configuration file named by a native path, or nothing
-// when it cannot be read.
-using ConfigFileReader = std::function<std::optional<std::string>(const NativePath& path)>;
 // The value of an environment variable, or nothing when it is not set.
 using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;
 
-// The path of the first *.msg netmail area in the fidoconfig `bytes`, read
-// from `path`: a statement NetmailArea (or NetArea) <tag> <path> [options],
+// The path of the first *.msg netmail area in the fidoconfig `bytes`, which
+// `reading` read from `path`: a statement NetmailArea (or NetArea) <tag> <path> [options],
 // keywords in any case, whose options give the message base as "-b msg" or
 // give none. Squish, JAM and pass-through areas are passed over.
 //
 // As husky's tools read it: a comment starts with "#", or with the character
 // a commentChar statement sets, at the start of a line or after a blank;
 // "include <file>" reads another file (one named relative to the including
-// file's directory), at most 8 deep and never one file twice; "[NAME]" stands
+// file's directory) through `reading`, at most 8 deep, each file once however
+// a path names it; "[NAME]" stands
 // for the value an earlier "set NAME=value" gave, else for the environment
 // variable NAME. Of the if/ifdef/ifndef/elseif/else/endif blocks, only the
 // branches known to be taken count: "ifdef" and "ifndef" are decided by the
@@ -32,8 +31,10 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const std::st
 // (backquotes) or lies in a branch that cannot be decided is passed over, and
 // so is a file that cannot be read. A file that is not text (it holds a NUL)
 // or whose blocks do not match gives nothing, and what it set is forgotten.
-std::optional<std::string> FidoconfigNetmailPath(const std::string& bytes, const NativePath& path,
-                                                 const ConfigFileReader& read,
+// The files, their statements and the values set, all together, are read
+// within the reading's budget; a reading that goes past it gives nothing.
+std::optional<std::string> FidoconfigNetmailPath(ConfigReading& reading, const std::string& bytes,
+                                                 const NativePath& path,
                                                  const EnvironmentLookup& environment);
 
 }  // namespace nodapex

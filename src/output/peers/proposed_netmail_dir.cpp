@@ -31,27 +31,19 @@ std::optional<NativePath> NamedFile(const TosserConfigAccess& access, const char
   return NativePath(*named);
 }
 
-// `dir` with one "/" at its end, as a program text; nothing when a text
-// cannot hold it as it stands.
-std::optional<Text> AsProposal(std::string dir) {
-  while (!dir.empty() && dir.back() == '/') dir.pop_back();
-  dir += '/';
-  Text text = TextFromNative(dir);
-  if (NativeName(text) != dir) return std::nullopt;
-  return text;
-}
-
 // The netmail area that `area` finds in the first of `files` that can be
-// read, as a proposal.
-using AreaFinder = std::function<std::optional<std::string>(const std::string& bytes,
-                                                            const NativePath& path)>;
+// read, as a proposal. Each file starts a reading of its own, which `area`
+// goes on with for what that file includes.
+using AreaFinder = std::function<std::optional<std::string>(
+    ConfigReading& reading, const std::string& bytes, const NativePath& path)>;
 std::optional<Text> ProposalFrom(const TosserConfigAccess& access,
                                  const std::vector<NativePath>& files, const AreaFinder& area) {
   for (const NativePath& file : files) {
-    std::optional<std::string> bytes = access.read(file);
+    ConfigReading reading(access.read, access.identify);
+    std::optional<std::string> bytes = reading.Read(file);
     if (!bytes) continue;
-    std::optional<std::string> dir = area(*bytes, file);
-    return dir ? AsProposal(*dir) : std::nullopt;
+    std::optional<std::string> dir = area(reading, *bytes, file);
+    return dir ? NetmailDirProposal(*dir) : std::nullopt;
   }
   return std::nullopt;
 }
@@ -62,8 +54,8 @@ Text ProposedNetmailDir(const TosserConfigAccess& access) {
   std::vector<NativePath> husky;
   for (const char* place : kFidoconfigPlaces) husky.emplace_back(place);
   if (std::optional<NativePath> named = NamedFile(access, "FIDOCONFIG")) husky = {*named};
-  auto fidoconfig = [&](const std::string& bytes, const NativePath& path) {
-    return FidoconfigNetmailPath(bytes, path, access.read, access.environment);
+  auto fidoconfig = [&](ConfigReading& reading, const std::string& bytes, const NativePath& path) {
+    return FidoconfigNetmailPath(reading, bytes, path, access.environment);
   };
   if (std::optional<Text> proposal = ProposalFrom(access, husky, fidoconfig)) return *proposal;
 
@@ -71,7 +63,8 @@ Text ProposedNetmailDir(const TosserConfigAccess& access) {
   std::optional<NativePath> named = NamedFile(access, "CMCONFIGFILE");
   std::vector<NativePath> crashmail =
       named ? std::vector<NativePath>{*named} : access.inCurrentDirectory("crashmail.prefs");
-  auto prefs = [](const std::string& bytes, const NativePath&) {
+  // crashmail reads one file: it has no include.
+  auto prefs = [](ConfigReading&, const std::string& bytes, const NativePath&) {
     return CrashmailNetmailPath(bytes);
   };
   if (std::optional<Text> proposal = ProposalFrom(access, crashmail, prefs)) return *proposal;
@@ -79,8 +72,18 @@ Text ProposedNetmailDir(const TosserConfigAccess& access) {
   // binkd sends what lies in its outbound, where no tosser packs netmail.
   if (std::optional<BinkdOutbound> binkd = FindBinkdOutbound(access))
     if (access.canCreateFilesIn && access.canCreateFilesIn(NativePath(binkd->path)))
-      if (std::optional<Text> proposal = AsProposal(binkd->path)) return *proposal;
+      if (std::optional<Text> proposal = NetmailDirProposal(binkd->path)) return *proposal;
   return kDefaultNetmailDir;
+}
+
+std::optional<Text> NetmailDirProposal(std::string dir) {
+  const bool fromHome = dir == "~" || dir.starts_with("~/");
+  if (!fromHome && !dir.starts_with('/')) return std::nullopt;
+  while (!dir.empty() && dir.back() == '/') dir.pop_back();
+  dir += '/';
+  Text text = TextFromNative(dir);
+  if (NativeName(text) != dir || text.length() > kNetmailPromptWidth) return std::nullopt;
+  return text;
 }
 
 TosserConfigAccess SystemConfigAccess() {

@@ -109,7 +109,7 @@ TEST_F(NetmailDialogTest, TheTossersNetmailAreaIsProposed) {
       {"husky's", "config", "NetmailArea NetMail " + netmail + " -b msg\n", "FIDOCONFIG",
        netmail + "/", true},
       {"crashmail's, in the current directory", "Crashmail.prefs",
-       "NETMAIL \"NETMAIL\" 2:1/1 MSG \"netmail\"\n", nullptr, "netmail/", true},
+       "NETMAIL \"NETMAIL\" 2:1/1 MSG \"" + netmail + "\"\n", nullptr, netmail + "/", true},
       {"one that is gone", "prefs", "NETMAIL \"NETMAIL\" 2:1/1 MSG \"" + netmail + "/old\"\n",
        "CMCONFIGFILE", netmail + "/old/", false},
       {"none, where crashmail's variable is spelled in another case, which it ignores",
@@ -129,6 +129,27 @@ TEST_F(NetmailDialogTest, TheTossersNetmailAreaIsProposed) {
     EXPECT_EQ(term.EverShowed(13, "Directory Does Not Exist"), !c.accepted);
     EXPECT_EQ(application.netmailDir, Text(c.proposal));
     unlink(c.file);
+  }
+}
+
+// A directory is proposed only where the prompt can offer it whole: one of
+// 60 characters with its "/" fills the field.
+TEST_F(NetmailDialogTest, TheProposalFitsThePrompt) {
+  const std::string base = dir.path() + "/";
+  ASSERT_LT(base.size(), 50u);
+  for (std::size_t length : {60, 61}) {
+    SCOPED_TRACE(length);
+    Fresh();
+    const std::string netmail = base + std::string(length - 1 - base.size(), 'n');
+    mkdir(netmail.c_str(), 0755);
+    testing::WriteFile("config", "NetmailArea NetMail " + netmail + "\n");
+    testing::ScopedVariable named("FIDOCONFIG", (base + "config").c_str());
+    term.RecordShows(true);
+    term.Add({'Y', Key::Enter});
+    RunUntilTheScriptEnds();
+    const std::string proposal = length == 60 ? netmail + "/" : "/var/spool/ftn/netmail/";
+    EXPECT_TRUE(term.EverShowed(13, proposal));
+    EXPECT_EQ(application.netmailDir, Text(proposal));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "app_fixture.h"
 #include "output/build_packet.h"
@@ -145,6 +146,47 @@ TEST_F(NetmailMessageTest, ClosingScreenNamesTheMessageAsCreated) {
   WriteNetmailMessage();
   EXPECT_LT(term.NowMs() - before, 100);  // a key ends it
   EXPECT_TRUE(term.ScriptDone());
+}
+
+// Row 12 names the addresses as typed; long ones are shortened at their ends
+// so that the row stays inside the box, in the .msg's closing box and in
+// binkd's alike.
+TEST_F(NetmailMessageTest, LongAddressesAreShortenedInsideTheBox) {
+  const std::string outb = dir / "outb";
+  WriteFile("binkd.cfg", "domain fidonet " + outb + " 1\naddress 1:482/999\ndefnode\n");
+  const struct {
+    const char* to;
+    const char* via;
+    const char* row;
+  } cases[] = {
+      {"1:482/0", "1:482/999", " It was sent to Node Number 1:482/0 Via Node Number 1:482/999"},
+      {"1:482/00000000", "1:482/999",  // exactly the box's room
+       " It was sent to Node Number 1:482/00000000 Via Node Number 1:482/999"},
+      {"1:482/000000000", "1:482/999",
+       " It was sent to Node Number 1:482/00000... Via Node Number 1:482/999"},
+      {"1:482/0", "1:482/0000000000000000000",
+       " It was sent to Node Number 1:482/0 Via Node Number 1:482/0000000..."},
+      {"21:12345/0000000000", "21:12345/9999999999",
+       " It was sent to Node Number 21:12345... Via Node Number 21:12345/..."},
+      {"   1:482/0", "1:482/0000000000000000000000000000000000000000000000000000",
+       " It was sent to Node Number    1:482/0 Via Node Number 1:482/0000..."},
+  };
+  for (bool throughBinkd : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.to) + (throughBinkd ? " through binkd" : ""));
+      Fresh();
+      std::filesystem::remove_all(outb);
+      mkdir(outb.c_str(), 0755);
+      SetBinkdConfigPlaces({dir / "binkd.cfg"});
+      application.netmailDir = throughBinkd ? Text(outb + "/") : Text("netmail/");
+      application.sentTo = c.to;
+      application.sentVia = c.via;
+      WriteNetmailMessage();
+      const std::string row = c.row;
+      EXPECT_EQ(term.Shown().Row(12, 7, 74), row + std::string(68 - row.size(), ' '));
+      EXPECT_EQ(term.Shown().Row(12, 75, 75), "│");
+    }
+  }
 }
 
 TEST_F(NetmailMessageTest, ANameThatIsTakenIsNeverReplaced) {

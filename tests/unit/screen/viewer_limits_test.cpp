@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "screen/viewer.h"
 #include "temp_dir.h"
@@ -53,11 +54,16 @@ TEST(ViewerLimits, ShowsWhatFitsOfAFileTooLargeToHold) {
     ViewerLimits limits;
     std::size_t fileLines;
     std::size_t shown;
+    const char* last = "abcd";
   } const cases[] = {
       {"a million lines by default", ViewerLimits{}, 1000001, 1000000},
       {"exactly the line limit is whole", ViewerLimits{1 << 20, 10}, 10, 10},
       {"the byte limit", ViewerLimits{100, 1000}, 30, 20},  // five bytes a line, its end too
       {"exactly the byte limit is whole", ViewerLimits{100, 1000}, 20, 20},
+      // The line the limit strikes in ends there.
+      {"the byte limit inside a line", ViewerLimits{102, 1000}, 30, 21, "ab"},
+      {"the byte limit before a line end", ViewerLimits{104, 1000}, 30, 21},
+      {"and with the line limit reached", ViewerLimits{102, 20}, 30, 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -67,7 +73,38 @@ TEST(ViewerLimits, ShowsWhatFitsOfAFileTooLargeToHold) {
     TextViewer viewer;
     EXPECT_EQ(viewer.Load("Intro.txt", c.limits), c.shown == c.fileLines);
     EXPECT_EQ(viewer.LineCount(), c.shown);
-    EXPECT_EQ(viewer.Line(c.shown - 1), "abcd");
+    EXPECT_EQ(viewer.Line(c.shown - 1), c.last);
+  }
+}
+
+// The line in progress when the byte limit strikes ends there, however it
+// began: a file of one long line still shows its first 255 characters.
+TEST(ViewerLimits, TheLineTheLimitCutsEndsThere) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string file;
+    std::size_t limit;
+    std::vector<std::string> lines;
+  } const cases[] = {
+      {"one line, longer than the limit", std::string(5000, 'x'), 4000, {std::string(255, 'x')}},
+      {"one short line", "Welcome to the net", 7, {"Welcome"}},
+      {"the last of several", "abcd\r\nefghij", 9, {"abcd", "efg"}},
+      {"a line that starts at the limit", "abcd\nefgh", 5, {"abcd"}},
+      // A character cut at the limit is none in a UTF-8 file.
+      {"utf-8 cut inside a character", "\xC3\xBC\nx\xC3\xBC", 5, {"\x81", "x"}},
+      {"utf-8 cut after a character", "\xC3\xBC\nx\xC3\xBCy", 6, {"\x81", "x\x81"}},
+      // In code page 437 every byte is a character.
+      {"code page 437", "\x81\nx\xC4\xC4", 4, {"\x81", "x\xC4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dir / "Intro.txt", c.file);
+    TextViewer viewer;
+    EXPECT_FALSE(viewer.Load("Intro.txt", ViewerLimits{c.limit, 1000}));
+    std::vector<std::string> got;
+    for (std::size_t i = 0; i < viewer.LineCount(); ++i) got.emplace_back(viewer.Line(i));
+    EXPECT_EQ(got, c.lines);
   }
 }
 
@@ -78,10 +115,10 @@ TEST(ViewerLimits, EndlessLinesAreReadOnlyToTheLimit) {
   struct Case {
     const char* name;
     std::size_t lineLength;  // from the second line on, and its line end
-    std::size_t shown;
+    std::size_t shown;       // the last one ended by the limit
   } const cases[] = {
-      {"a line that never ends", 0, 1},
-      {"lines of 4000 characters", 4000, 1 + ((1 << 20) - 9) / 4001},
+      {"a line that never ends", 0, 2},
+      {"lines of 4000 characters", 4000, 1 + ((1 << 20) - 9) / 4001 + 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,7 +140,7 @@ TEST(ViewerLimits, EndlessLinesAreReadOnlyToTheLimit) {
     EXPECT_LE(delivered, limits.bytes + 64 * 1024);
     ASSERT_EQ(viewer.LineCount(), c.shown);
     EXPECT_EQ(viewer.Line(0), "Welcome");
-    EXPECT_EQ(viewer.Line(c.shown - 1), c.shown > 1 ? std::string(255, 'x') : "Welcome");
+    EXPECT_EQ(viewer.Line(c.shown - 1), std::string(255, 'x'));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "screen_fixture.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -213,6 +214,21 @@ TEST_F(ViewerTest, BrowseTextFileShowsTheFileFullScreen) {
   EXPECT_EQ(term.Shown().Row(1, 35, 45), " INFO.TXT  ");
   EXPECT_EQ(term.Shown().Row(2, 1, 12), "│first line ");
   EXPECT_EQ(term.Shown().Row(2, 80, 80), "▲");
+}
+
+// A file of one line longer than the viewer takes (its first line runs past
+// 64 MiB) is still shown, as far as the limit, in the viewer's own colours.
+TEST_F(ViewerTest, BrowseTextFileShowsALineCutByTheLimit) {
+  TempDir dir;
+  WriteFile(dir / "Info.txt", "Welcome, and " + std::string(300, 'x'));
+  ASSERT_EQ(truncate((dir / "Info.txt").c_str(), kWholeFileLimit + 1), 0);  // bytes 0 follow
+  const ViewerColours colours{0x4E, 0x4F, 0x4E, 0x4F};
+  term.Add(Key::Esc);
+  BrowseTextFile("Info.txt", " INFO.TXT  ", &colours);
+  EXPECT_TRUE(term.ScriptDone());
+  EXPECT_EQ(term.Shown().Row(2, 1, 14), "│Welcome, and ");
+  EXPECT_EQ(term.Shown().Row(3, 1, 2), "│ ");  // one line
+  EXPECT_EQ(term.Shown().At(2, 2).attr, 0x17);
 }
 
 }  // namespace

@@ -130,6 +130,28 @@ TEST(Text, ShortenAtStart) {
   }
 }
 
+TEST(Text, ShortenAtEnd) {
+  const std::string long300 = "start" + std::string(295, 'a');
+  const struct {
+    std::string text;
+    int width;
+    std::string shortened;
+  } cases[] = {
+      {"", 10, ""},
+      {"1:482/999", 9, "1:482/999"},
+      {"1:482/12345678", 11, "1:482/12..."},
+      {"abcdef", 4, "a..."},
+      {"abcdef", 3, "abc"},  // no room for the dots
+      {"abcdef", -1, ""},
+      {long300, 1000, long300.substr(0, 252) + "..."},  // more than 255 bytes given
+  };
+  for (const auto& c : cases) {
+    Text got = ShortenAtEnd(c.text, c.width);
+    EXPECT_EQ(got.str(), c.shortened) << c.text.substr(0, 20) << " in " << c.width;
+    EXPECT_LE(got.length(), std::max(c.width, 0));
+  }
+}
+
 TEST(Text, Replicate) {
   EXPECT_EQ(Replicate(0, 'x'), Text(""));
   EXPECT_EQ(Replicate(3, 'x'), Text("xxx"));

@@ -74,6 +74,15 @@ TEST(ConfigReading, OneBudgetForAllTheFiles) {
     EXPECT_TRUE(reading.Spent());
   }
   {
+    // What the reading makes of its files counts with what it read.
+    ConfigReading reading(f.Reader(), f.Identity(), ConfigBudget{10, 100});
+    EXPECT_TRUE(reading.Read(NativePath("/a")));
+    EXPECT_TRUE(reading.Hold(4));
+    EXPECT_FALSE(reading.Read(NativePath("/c")));
+    EXPECT_TRUE(reading.Spent());
+    EXPECT_FALSE(reading.Hold(0));
+  }
+  {
     ConfigReading reading(f.Reader(), f.Identity(), ConfigBudget{100, 2});
     EXPECT_TRUE(reading.Statement());
     EXPECT_TRUE(reading.Statement());

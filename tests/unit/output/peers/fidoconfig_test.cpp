@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "output/peers/fidoconfig.h"
 #include "output/peers/proposed_netmail_dir.h"
@@ -27,16 +28,25 @@ struct FidoCase {
   const char* path;
 };
 
+// The netmail path that a reading of /etc/ftn/config finds in `sys`.
+std::optional<std::string> NetmailPathOf(FakeSystem& sys, const ConfigBudget& budget = {}) {
+  TosserConfigAccess a = sys.Access();
+  ConfigReading reading(a.read, a.identify, budget);
+  const NativePath config("/etc/ftn/config");
+  std::optional<std::string> bytes = reading.Read(config);
+  if (!bytes) return std::nullopt;
+  return FidoconfigNetmailPath(reading, *bytes, config, a.environment);
+}
+
 void CheckFidoconfig(const FidoCase& c) {
   SCOPED_TRACE(c.name);
   FakeSystem sys;
   sys.files = c.more;
+  sys.files["/etc/ftn/config"] = c.config;
   sys.environment = c.environment;
-  TosserConfigAccess a = sys.Access();
   std::optional<std::string> want;
   if (c.path) want = c.path;
-  EXPECT_EQ(Shown(FidoconfigNetmailPath(c.config, NativePath("/etc/ftn/config"), a.read, a.environment)),
-            Shown(want));
+  EXPECT_EQ(Shown(NetmailPathOf(sys)), Shown(want));
 }
 
 TEST(FidoconfigNetmailArea, StatementsAndComments) {
@@ -126,6 +136,69 @@ TEST(FidoconfigNetmailArea, IncludesGoEightDeep) {
     files["/etc/ftn/f" + std::to_string(deepest)] = "NetmailArea A /srv/deep\n";
     CheckFidoconfig({"", "include f1\n", files, {}, deepest == 8 ? "/srv/deep" : kNone});
   }
+}
+
+// Ten includes of the file itself, each spelt another way: read by its
+// spelling, the file would be read ten times over at each of 8 levels.
+TEST(FidoconfigNetmailArea, AnIncludeIsKnownByTheFileNotBySpelling) {
+  std::string config;
+  for (int i = 1; i <= 10; ++i) config += "include ." + std::string(i + 1, '/') + "config\n";
+  for (const char* area : {"", "NetmailArea A /srv/a\n"}) {
+    SCOPED_TRACE(area);
+    FakeSystem sys;
+    sys.files = {{"/etc/ftn/config", config + area}};
+    EXPECT_EQ(Shown(NetmailPathOf(sys)), Shown(*area ? std::optional<std::string>("/srv/a")
+                                                     : std::nullopt));
+    EXPECT_EQ(sys.reads, std::vector<std::string>{"/etc/ftn/config"});
+  }
+  // So too a file reached by another way round, and the file itself named
+  // from a file it includes.
+  FakeSystem sys;
+  sys.files = {{"/etc/ftn/config", "include ../ftn/./areas\ninclude areas\nNetmailArea M [m]\n"},
+               {"/etc/ftn/areas", "include /etc//ftn/config\nset m=/srv/[m]main\n"}};
+  sys.environment = {{"m", ""}};
+  EXPECT_EQ(Shown(NetmailPathOf(sys)), "\"/srv/main\"");
+  EXPECT_EQ(sys.reads, (std::vector<std::string>{"/etc/ftn/config", "/etc/ftn/../ftn/./areas"}));
+}
+
+// The files, their statements and the values set have one budget: past it
+// the configuration is passed over, whatever was found in it.
+TEST(FidoconfigNetmailArea, AReadingPastItsBudgetGivesNothing) {
+  FakeSystem sys;
+  const std::string top = "include a\nset v=[w][w]\nNetmailArea A /srv/a\n";
+  const std::string a = "set w=" + std::string(100, 'w') + "\n";
+  sys.files = {{"/etc/ftn/config", top}, {"/etc/ftn/a", a}};
+  // Read: both files; held: w (1 + 100 bytes) and v (1 + 200 bytes).
+  const std::size_t bytes = top.size() + a.size() + 101 + 201;
+  struct Case {
+    const char* what;
+    ConfigBudget budget;
+    bool found;
+  };
+  const Case cases[] = {
+      {"within both", {bytes, 4}, true},
+      {"one byte short", {bytes - 1, 4}, false},
+      {"one statement short", {bytes, 3}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(NetmailPathOf(sys, c.budget).has_value(), c.found);
+  }
+}
+
+// "set a=[a][a]" doubles a value each time: a value that grows longer than
+// any path is no longer known, and the budget holds what the rest grows to.
+TEST(FidoconfigNetmailArea, ValuesMadeOfValuesStayBounded) {
+  std::string doubling = "set a=xxxxxxxx\n";
+  for (int i = 0; i < 16; ++i) doubling += "set a=[a][a]\n";  // 512 KiB, unbounded
+  FakeSystem sys;
+  sys.files = {{"/etc/ftn/config", doubling + "NetmailArea A /srv/[a]\nNetmailArea B /srv/b\n"}};
+  EXPECT_EQ(Shown(NetmailPathOf(sys)), "\"/srv/b\"");
+  // Values of 4 KiB, each of many names, soon spend the budget.
+  std::string names = "set a=" + std::string(1024, 'x') + "\n";
+  for (int i = 0; i < 3000; ++i) names += "set n" + std::to_string(i) + "=[a][a][a][a]\n";
+  sys.files = {{"/etc/ftn/config", names + "NetmailArea A /srv/a\n"}};
+  EXPECT_EQ(Shown(NetmailPathOf(sys)), "nothing");
 }
 
 TEST(FidoconfigNetmailArea, ConditionalBlocks) {

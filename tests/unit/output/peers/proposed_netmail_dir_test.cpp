@@ -51,9 +51,26 @@ TEST(ProposedNetmailDir, WhichFileAndWhichTosser) {
        {{"CMCONFIGFILE", "/home/c/prefs"}}, {"crashmail.prefs"}, "/srv/crash/netmail/"},
       {"one / at the end", {{"/etc/ftn/config", "NetmailArea N /srv/n///\n"}}, {}, {}, "/srv/n/"},
       {"the root", {{"/etc/ftn/config", "NetmailArea N /\n"}}, {}, {}, "/"},
-      {"a relative path stays relative", {{"crashmail.prefs", "NETMAIL N 2:1/1 MSG netmail\n"}}, {},
-       {"crashmail.prefs"}, "netmail/"},
-      {"a path longer than a text holds goes to the next tosser",
+      {"a path from the home directory", {{"/etc/ftn/config", "NetmailArea N ~/fido/netmail\n"}},
+       {}, {}, "~/fido/netmail/"},
+      // Relative to wherever the tosser runs, which is not known here.
+      {"a relative path goes to the next tosser",
+       {{"/etc/ftn/config", "NetmailArea N netmail\n"}, {"crashmail.prefs", crashmail}}, {},
+       {"crashmail.prefs"}, "/srv/crash/netmail/"},
+      {"and so do a home directory's by name and a drive's",
+       {{"/etc/ftn/config", "NetmailArea N ~fido/netmail\n"},
+        {"crashmail.prefs", "NETMAIL N 2:1/1 MSG C:\\FD\\MAIL\n"}},
+       {}, {"crashmail.prefs"}, "/var/spool/ftn/netmail/"},
+      {"crashmail's relative path", {{"crashmail.prefs", "NETMAIL N 2:1/1 MSG netmail\n"}}, {},
+       {"crashmail.prefs"}, "/var/spool/ftn/netmail/"},
+      // The netmail prompt holds 60 characters.
+      {"60 characters with the /", {{"/etc/ftn/config", "NetmailArea N /" + std::string(58, 'n') + "\n"}},
+       {}, {}, "/" + std::string(58, 'n') + "/"},
+      {"61 go to the next tosser",
+       {{"/etc/ftn/config", "NetmailArea N /" + std::string(59, 'n') + "///\n"},
+        {"crashmail.prefs", crashmail}},
+       {}, {"crashmail.prefs"}, "/srv/crash/netmail/"},
+      {"so do longer than a text holds",
        {{"/etc/ftn/config", "NetmailArea N /" + std::string(260, 'n') + "\n"},
         {"crashmail.prefs", crashmail}},
        {}, {"crashmail.prefs"}, "/srv/crash/netmail/"},
@@ -72,6 +89,11 @@ TEST(ProposedNetmailDir, AUtf8PathBecomesCodePage437) {
   FakeSystem sys;
   sys.files = {{"/etc/ftn/config", "NetmailArea N /srv/f\xC3\xBC" "do\n"}};  // "ü"
   EXPECT_EQ(ProposedNetmailDir(sys.Access()), Text("/srv/f\x81" "do/"));
+  // The prompt's 60 are characters, not bytes.
+  std::string utf8 = "/";
+  for (int i = 0; i < 58; ++i) utf8 += "\xC3\xBC";
+  sys.files = {{"/etc/ftn/config", "NetmailArea N " + utf8 + "\n"}};
+  EXPECT_EQ(ProposedNetmailDir(sys.Access()), Text("/" + std::string(58, '\x81') + "/"));
 }
 
 TEST(ProposedNetmailDir, ReadsOnlyWhatItNeeds) {
