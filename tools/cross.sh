@@ -146,8 +146,11 @@ passed "cross compile for $arch" "$start"
 #   exactly what the program leaves there cannot expect;
 # - qemu takes no limit on the address space from its program (setrlimit
 #   RLIMIT_AS), and one set before it starts limits qemu itself, whose code
-#   buffer alone is larger than the test's 32 MiB.
-emulation_differs='^(CheckForSignal[.]CrashSignalsLeaveAsTheyCame|OutOfMemory[.].*)$'
+#   buffer alone is larger than the test's 32 MiB;
+# - qemu keeps the highest real-time signals for itself: a guest's SIGRTMAX
+#   raised is never delivered, so the tables that end the program by every
+#   ending signal wait for it in vain.
+emulation_differs='^(CheckForSignal[.](CrashSignalsLeaveAsTheyCame|AStackOverflowStillRestoresTheTerminal|EndsTheProgramBetweenBlocksOfWork)|BlockingRead[.]EveryLongReaderEndsAsTheSignalSays|OutOfMemory[.].*)$'
 start=$(seconds)
 set -- --test-dir "$dir/target" --output-on-failure -j "$jobs" -E "$emulation_differs"
 if [ -n "$only" ]; then

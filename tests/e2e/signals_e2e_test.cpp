@@ -47,6 +47,8 @@ TEST(SignalsE2e, EverySignalThatWouldEndTheRunEndsItAsTerminateDoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // An emulator numbers the real-time signals its own way.
+    if (c.sig >= SIGRTMIN && ProgramsEmulated()) continue;
     TerminalSession s(NODAPEX_BINARY);
     ASSERT_TRUE(WaitForModeMenu(s));
     c.send(s);
@@ -129,6 +131,8 @@ TEST(SignalsE2e, TerminateDuringAReadThatWaitsEndsTheRun) {
 // file: the hidden file made for that is removed, and the run ends as the
 // signal says before it takes the terminal.
 TEST(SignalsE2e, ASignalDuringTheDirectoryCheckLeavesNoFileBehind) {
+  if (ProgramsEmulated())
+    GTEST_SKIP() << "a library of this machine cannot be preloaded into an emulated program";
   RunOptions options;
   options.env = {{"LD_PRELOAD", SIGNAL_AT_DIRECTORY_CHECK}};
   TerminalSession s(NODAPEX_BINARY, options);

@@ -73,11 +73,19 @@ int WaitBoundMs(int ms) {
   return ms * scale;
 }
 
+bool ProgramsEmulated() {
+#ifdef NODAPEX_E2E_LAUNCHER
+  return NODAPEX_E2E_LAUNCHER[0] != '\0';
+#else
+  return false;
+#endif
+}
+
 std::vector<std::string> ProgramCommand(const std::string& binary,
                                         const std::vector<std::string>& args) {
   std::vector<std::string> command;
 #ifdef NODAPEX_E2E_LAUNCHER
-  if (NODAPEX_E2E_LAUNCHER[0] != '\0') command.push_back(NODAPEX_E2E_LAUNCHER);
+  if (ProgramsEmulated()) command.push_back(NODAPEX_E2E_LAUNCHER);
 #endif
   command.push_back(binary);
   command.insert(command.end(), args.begin(), args.end());

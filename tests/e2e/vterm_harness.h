@@ -60,6 +60,10 @@ int WaitBoundMs(int ms);
 // another machine's (NODAPEX_E2E_LAUNCHER, set by make cross).
 std::vector<std::string> ProgramCommand(const std::string& binary,
                                         const std::vector<std::string>& args = {});
+// True when the programs under test are another machine's, run under an
+// emulator: signals reach them through the emulator's own numbering, and a
+// library of this machine cannot be preloaded into them.
+bool ProgramsEmulated();
 // The same as one line for a shell (tmux's, GNU screen's), each word quoted.
 std::string ProgramShellCommand(const std::string& binary,
                                 const std::vector<std::string>& args = {});
