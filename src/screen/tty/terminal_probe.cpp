@@ -45,7 +45,9 @@ ProbeFindings DecideProbe(const ProbeRequest& asked, const ProbeAnswers& answers
   ProbeFindings found;
   found.repeatsOneByte = asked.testsOneByte && Repeated(answers.positions, 0);
   found.repeatsUtf8 = asked.testsUtf8 && Repeated(answers.positions, 1);
-  found.mouseHoldsEscape = answers.attributes && (*answers.attributes)[0] == kGnuScreen;
+  const bool gnuScreen = answers.attributes && (*answers.attributes)[0] == kGnuScreen;
+  found.mouseHoldsEscape = gnuScreen;
+  found.erasesInDefaultColours = gnuScreen;
   return found;
 }
 

@@ -4,7 +4,8 @@
 // terminal it is (its secondary device attributes). Many terminals whose
 // description has "rep" ignore it (GNU screen) or honour it only after a
 // single byte (tmux), and a screen written with it there is unreadable, so
-// the painter repeats only what the answers prove.
+// the painter repeats only what the answers prove. What GNU screen does
+// otherwise than the description says is known from its device attributes.
 //
 //   ProbeRequest asked = MakeProbe(cup(row 2, column 1), rep('A', 3), utf8, mouse);
 //   write(asked.bytes)  ->  CSI > c                        the device attributes
@@ -73,6 +74,10 @@ struct ProbeFindings {
   // holds a lone Escape until the next byte comes, so Escape alone would
   // never reach the program. The mouse stays off there.
   bool mouseHoldsEscape = false;
+  // GNU screen again: it erases in the default colours (unless its user
+  // turned "defbce" on), whatever the description says of erasing in the
+  // current background.
+  bool erasesInDefaultColours = false;
 
   friend bool operator==(const ProbeFindings&, const ProbeFindings&) = default;
 };

@@ -288,6 +288,7 @@ void TtyTerminal::Probe() {
   }
   caps_.repeatsOneByte = found.repeatsOneByte;
   caps_.repeatsUtf8 = found.repeatsUtf8;
+  if (found.erasesInDefaultColours) caps_.bce = false;
   painter_.emplace(caps_);
   if (!found.mouseHoldsEscape) {
     enter_ += mouseOn_;

@@ -46,18 +46,19 @@ TEST(TerminalProbe, TheAnswersProveWhatIsRepeatedAndWhichTerminalItIs) {
     ProbeAnswers answers;
     ProbeFindings found;
   } const cases[] = {
-      {"xterm: both repeated", both, {{{2, 4}, {2, 4}}, {{41, 379, 0}}}, {true, true, false}},
-      {"tmux: only a character of one byte", both, {{{2, 4}, {2, 2}}, {{84, 0, 0}}}, {true, false, false}},
-      {"GNU screen: nothing repeated; Escape held while the mouse reports", both,
-       {{{2, 2}, {2, 2}}, {{83, 40900, 0}}}, {false, false, true}},
-      {"no answer at all", both, {}, {false, false, false}},
-      {"only the first answer within the bound", both, {{{2, 4}}, {}}, {true, false, false}},
-      {"no device attributes", both, {{{2, 4}, {2, 4}}, {}}, {true, true, false}},
-      {"a column that fits neither", both, {{{2, 3}, {2, 7}}, {}}, {false, false, false}},
-      {"another row", both, {{{3, 4}, {24, 4}}, {}}, {false, false, false}},
-      {"without Unicode, a second answer proves nothing", oneByte, {{{2, 4}, {2, 4}}, {}}, {true, false, false}},
+      {"xterm: both repeated", both, {{{2, 4}, {2, 4}}, {{41, 379, 0}}}, {true, true, false, false}},
+      {"tmux: only a character of one byte", both, {{{2, 4}, {2, 2}}, {{84, 0, 0}}}, {true, false, false, false}},
+      {"GNU screen: nothing repeated; Escape held while the mouse reports; erasing in the "
+       "default colours", both,
+       {{{2, 2}, {2, 2}}, {{83, 40900, 0}}}, {false, false, true, true}},
+      {"no answer at all", both, {}, {false, false, false, false}},
+      {"only the first answer within the bound", both, {{{2, 4}}, {}}, {true, false, false, false}},
+      {"no device attributes", both, {{{2, 4}, {2, 4}}, {}}, {true, true, false, false}},
+      {"a column that fits neither", both, {{{2, 3}, {2, 7}}, {}}, {false, false, false, false}},
+      {"another row", both, {{{3, 4}, {24, 4}}, {}}, {false, false, false, false}},
+      {"without Unicode, a second answer proves nothing", oneByte, {{{2, 4}, {2, 4}}, {}}, {true, false, false, false}},
       {"nothing tried: nothing repeated, whatever the column", mouseOnly, {{{2, 4}}, {{83, 40900, 0}}},
-       {false, false, true}},
+       {false, false, true, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
