@@ -347,15 +347,15 @@ int RepeatsAfterTheProbe(const std::string& output) {
 
 // A terminal that answers nothing, the program's clock running fast so that
 // its wait for the answers costs the test little: nothing is repeated, and
-// the screen is whole. The same program repeats on the harness's terminal,
-// which answers.
+// the screen is whole; Escape still opens the quit box. The same program
+// repeats on the harness's terminal, which answers.
 TEST(TerminalTypesE2e, ATerminalThatAnswersNothingGetsEveryCharacterWrittenOut) {
   const std::string fastClock = FastClock();
   for (bool answers : {true, false}) {
     SCOPED_TRACE(answers ? "answered" : "never answered");
     RunOptions options = RunOptions::On(kTerminalTypes[0]);
     options.answers = answers;
-    if (!fastClock.empty()) {
+    if (!answers && !fastClock.empty()) {
       options.env.emplace_back("LD_PRELOAD", fastClock);
       options.env.emplace_back("FAKETIME", "+0 x20");
     }

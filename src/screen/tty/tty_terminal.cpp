@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/program_end.h"
 #include "platform/signals.h"
 #include "platform/terminal_calls.h"
 #include "screen/key_parser.h"
 #include "screen/tty/cell_looks.h"
 #include "screen/tty/painter.h"
-#include "platform/paths.h"
 #include "screen/tty/term_caps.h"
 #include "screen/tty/terminal_probe.h"
 #include "screen/tty/terminfo.h"
