@@ -213,6 +213,18 @@ std::string Output(const std::string& command) {
   return out;
 }
 
+// The words of a blank-separated list.
+std::vector<std::string> Split(const std::string& list) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < list.size();) {
+    std::size_t blank = list.find(' ', at);
+    if (blank == std::string::npos) blank = list.size();
+    if (blank > at) words.push_back(list.substr(at, blank - at));
+    at = blank + 1;
+  }
+  return words;
+}
+
 bool Installed(const char* tool) {
   return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -256,7 +268,13 @@ class Host {
   }
   ~Host() {
     if (!tmux_.empty()) Output(tmux_ + " kill-server 2>/dev/null");
-    if (!screenDir_.empty()) Output("SCREENDIR=" + ShellQuoted(screenDir_) + " screen -S nodapex-e2e -X quit 2>/dev/null");
+    // A session left running (a test that failed) is ended by the process
+    // id its socket is named after ("PID.nodapex-e2e"): screen refuses its
+    // quit command to the user nobody.
+    if (!screenDir_.empty())
+      for (const std::string& name : Split(testing::ListDir(screenDir_)))
+        if (int pid = std::atoi(name.c_str()); pid > 0 && name == std::to_string(pid) + ".nodapex-e2e")
+          kill(pid, SIGTERM);
   }
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;

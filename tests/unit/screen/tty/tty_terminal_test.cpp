@@ -274,6 +274,11 @@ Refusal RequireDescription(const std::string& term, const std::string& terminfo,
       if (setrlimit(RLIMIT_NOFILE, &few) != 0) _exit(97);
       while (dup(0) >= 0) {
       }
+      // Given back first thing at the end, before the sanitizers, which
+      // need a descriptor to look at memory, see the destructors run.
+      std::atexit([] {
+        for (int fd = 3; fd < 16; ++fd) close(fd);
+      });
     }
     RequireTerminalDescription();
     _exit(0);
