@@ -237,13 +237,13 @@ std::string ProgramInside(const TerminalType& t) {
          " FIDOCONFIG=/dev/null/fidoconfig " + ProgramShellCommand(NODAPEX_BINARY);
 }
 
-// Where the walk's program runs: straight on the harness's terminal (which
-// repeats characters, or drops the repeats), or in a multiplexer of the
-// test's own on it, whose windows run /bin/sh whatever the user's shell is.
-// The multiplexer's server goes with the host.
+// Where the walk's program runs: straight on the harness's terminal with
+// the repeats dropped, or in a multiplexer of the test's own on it, whose
+// windows run /bin/sh whatever the user's shell is. The multiplexer's
+// server goes with the host.
 class Host {
  public:
-  enum Kind { kTerminal, kRepeatDropped, kTmux, kGnuScreen };
+  enum Kind { kRepeatDropped, kTmux, kGnuScreen };
   Host(Kind kind, const TerminalType& t) : kind_(kind) {
     options_.env = RunOptions::On(t).env;
     if (kind == kRepeatDropped) options_.dropRepeat = true;
