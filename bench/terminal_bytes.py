@@ -3,7 +3,11 @@
 
 Each program runs in its own 80x25 pseudo-terminal, HOME and working directory
 a new empty one, ESCDELAY=100. Its output is read as it comes, stamped with
-time.perf_counter(), and fed to pyte (python3-pyte) whenever it pauses.
+time.perf_counter(), and fed to pyte (python3-pyte) whenever it pauses. A
+cursor position request (CSI 6 n) and a secondary device attributes request
+(CSI > c) are answered the moment they arrive, as a terminal does: the
+position from the screen as painted up to the request, the attributes as
+xterm 379 gives them.
 
 Beside dialog and whiptail (TERM=xterm-256color, LANG=C.UTF-8):
   start ms     fork/exec until the first menu is painted: its title and
@@ -18,9 +22,13 @@ Beside dialog and whiptail (TERM=xterm-256color, LANG=C.UTF-8):
                VmHWM from /proc/PID/status at the same moment.
   --version    fork, exec and wait of "PROGRAM --version", output to /dev/null.
   idle         system calls in 5 s at the menu (strace -c -f -p PID).
+  start ms, silent
+               nodapex's start on a terminal that answers nothing: the wait
+               for the answers to its questions at start, once.
 
 nodapex alone, on xterm-256color in UTF-8 and on xterm, screen, linux and
-vt100 with LANG=C: the bytes of the first menu, one Down in it, the
+vt100 with LANG=C, and on xterm-256color in UTF-8 where the terminal ignores
+the repeat of a character (CSI n b) but answers: the bytes of the first menu, one Down in it, the
 information form replacing the menu, Tab from the first field to the next,
 and the modem list scrolling by one line (the sixteenth Down), each beside its
 least (min). With --against OLD, the same for another build of the program,
@@ -62,8 +70,9 @@ ESC = b"\x1b"
 IDLE_SECONDS = 5
 # Where the program is compared with itself: the terminal types the end-to-end
 # tests run it under, each with the locale it gets there.
-TERMINALS = [("xterm-256color", "C.UTF-8"), ("xterm", "C"), ("screen", "C"),
-             ("linux", "C"), ("vt100", "C")]
+TERMINALS = [("xterm-256color", "C.UTF-8", True), ("xterm", "C", True),
+             ("screen", "C", True), ("linux", "C", True), ("vt100", "C", True),
+             ("xterm-256color", "C.UTF-8", False)]
 # The information form as the end-to-end tests fill it in.
 FORM_TEXT = b"Some BBS\rJohn Smith\r01/01/1960\r214-555-1234214-555-4321\rDallas\rtx75201"
 
@@ -72,6 +81,7 @@ class Screen(pyte.Screen):
     """pyte 0.8 with what a cell-exact diff of these programs' output needs."""
 
     last = " "
+    repeats = True                  # honours CSI n b; else ignores it
 
     def draw(self, data):
         super().draw(data)
@@ -79,7 +89,8 @@ class Screen(pyte.Screen):
             self.last = data[-1]
 
     def repeat_last(self, count=1, *args, **kwargs):        # REP, CSI n b
-        super().draw(self.last * max(count, 1))
+        if self.repeats:
+            super().draw(self.last * max(count, 1))
 
     def erase_in_display(self, how=0, *args, **kwargs):
         # pyte 0.8 erases only cells written before: erase whole rows
@@ -144,7 +155,8 @@ def has(screen, text):
 class Tty:
     """One program in an 80x25 pty; times from just before the fork."""
 
-    def __init__(self, argv, cwd, term="xterm-256color", lang="C.UTF-8"):
+    def __init__(self, argv, cwd, term="xterm-256color", lang="C.UTF-8",
+                 answers=True, repeats=True):
         env = {"TERM": term, "LANG": lang, "HOME": cwd,
                "PATH": "/usr/bin:/bin", "ESCDELAY": "100"}
         self.name = os.path.basename(argv[0])
@@ -160,9 +172,30 @@ class Tty:
                 os._exit(127)
         self.pid, self.fd = pid, fd
         self.screen = Screen(COLS, ROWS)
+        self.screen.repeats = repeats
         self.stream = Stream(self.screen)
         self.pending = b""
         self.alive = True
+        self.answers = answers
+
+    def answer_requests(self):
+        """Answers a cursor position request (CSI 6n) from the screen as
+        painted up to it, and a secondary device attributes request (CSI > c),
+        at once, in the order they came."""
+        requests = (b"\x1b[6n", b"\x1b[>c")
+        while self.answers:
+            found = [(self.pending.find(r), r) for r in requests]
+            found = [(i, r) for i, r in found if i >= 0]
+            if not found:
+                return
+            i, r = min(found)
+            self.stream.feed_bytes(self.pending[:i + len(r)])
+            self.pending = self.pending[i + len(r):]
+            if r == requests[0]:
+                c = self.screen.cursor
+                os.write(self.fd, b"\x1b[%d;%dR" % (c.y + 1, c.x + 1))
+            else:
+                os.write(self.fd, b"\x1b[>41;379;0c")
 
     def settle(self, quiet, ready, timeout=10.0):
         """Read until QUIET s pass without output while ready(screen) holds;
@@ -193,6 +226,7 @@ class Tty:
                 last = since = time.perf_counter()
                 got += len(data)
                 self.pending += data
+                self.answer_requests()
 
     def step(self, keys, quiet, ready):
         """Types KEYS; the bytes until the screen settles, and their least."""
@@ -278,13 +312,13 @@ def modem_list(screen):
     return has(screen, "Please choose your modem type/model")
 
 
-def nodapex_steps(argv, term, lang, quiet):
+def nodapex_steps(argv, term, lang, quiet, repeats=True):
     """Bytes and least bytes of each screen change of nodapex on one terminal."""
     down = key_of(term, "kcud1", b"\x1b[B")
     up = key_of(term, "kcuu1", b"\x1b[A")
     out = {}
     with tempfile.TemporaryDirectory(prefix="terminal_bytes.") as cwd:
-        tty = Tty(argv, cwd, term, lang)
+        tty = Tty(argv, cwd, term, lang, repeats=repeats)
         try:
             blank = snapshot(tty.screen)
             _, got = tty.settle(quiet, nodapex_painted)
@@ -315,10 +349,10 @@ def nodapex_steps(argv, term, lang, quiet):
     return out
 
 
-def measure_start(prog, quiet):
+def measure_start(prog, quiet, answers=True):
     """One start, one Down, memory, quit."""
     with tempfile.TemporaryDirectory(prefix="terminal_bytes.") as cwd:
-        tty = Tty(prog.argv, cwd)
+        tty = Tty(prog.argv, cwd, answers=answers)
         try:
             blank = snapshot(tty.screen)
             t, start_bytes = tty.settle(quiet, prog.painted)
@@ -467,16 +501,20 @@ def side_by_side(progs, args, quiet):
     if counts:
         print(f"{'idle calls/5s':17}"
               + "".join(f"{med(counts[p.name]):>21g}" for p in progs))
+    silent = [measure_start(progs[0], quiet, answers=False)["start_ms"]
+              for _ in range(max(3, args.runs // 3))]
+    lo, hi = quartiles(silent)
+    print(f"{'start ms, silent':17}" + f"{med(silent):.2f} [{lo:.2f}-{hi:.2f}]".rjust(21))
 
 
 def screen_changes(ours, against, args, quiet):
     builds = [("nodapex", ours)] + ([("before", against)] if against else [])
-    for term, lang in TERMINALS:
+    for term, lang, repeats in TERMINALS:
         res = {name: [] for name, _ in builds}
         for r in range(args.change_runs):
             for name, argv in (builds if r % 2 == 0 else builds[::-1]):
-                res[name].append(nodapex_steps(argv, term, lang, quiet))
-        print(f"TERM={term} LANG={lang}")
+                res[name].append(nodapex_steps(argv, term, lang, quiet, repeats))
+        print(f"TERM={term} LANG={lang}" + ("" if repeats else " (repeats ignored)"))
         head = f"  {'':20}{'bytes':>8}{'min':>8}{'bytes/min':>11}"
         if against:
             head += f"{'before':>9}{'new/before':>12}"

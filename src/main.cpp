@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
   LoadSettings();
   ClearMessageHeader();
   RequireTerminal();
+  // An unusable terminal is told before anything is made in the directory.
+  RequireTerminalDescription();
   // Before the first file is made: a signal then removes it too.
   InstallSignalHandlers();
   // A sysop never fills in every screen for a directory that takes no file.

@@ -1,6 +1,8 @@
 #include "platform/terminal_calls.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -47,5 +49,26 @@ bool SetTerminalModes(int fd, const termios& modes) {
 }
 
 void DropTypedInput(int fd) { sys::tcflush(fd, TCIFLUSH); }
+
+int NoDescriptorToSpare() {
+  int fd = sys::open("/dev/null", O_RDONLY | O_CLOEXEC, 0);
+  if (fd >= 0) {
+    sys::close(fd);
+    return 0;
+  }
+  return errno == EMFILE || errno == ENFILE ? errno : 0;
+}
+
+int UnreadableFile(const char* path) {
+  struct stat st;
+  if (sys::stat(path, &st) != 0) return 0;
+  // Never waiting on a FIFO's writer: a file that would block is not read.
+  int fd = sys::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+  if (fd < 0) return errno;
+  char byte;
+  int err = sys::read(fd, &byte, 1) < 0 && errno != EAGAIN ? errno : 0;
+  sys::close(fd);
+  return err;
+}
 
 }  // namespace nodapex

@@ -39,4 +39,13 @@ bool SetTerminalModes(int fd, const termios& modes);
 // Drops what was typed and not yet read.
 void DropTypedInput(int fd);
 
+// Why no file can be opened: EMFILE or ENFILE when no descriptor is left to
+// spare, else 0.
+int NoDescriptorToSpare();
+
+// Why the file at `path`, which is there, cannot be read: the errno of its
+// open or of its first read (EACCES, EISDIR, EIO...). 0 when it can be read,
+// and when nothing is there or the path cannot be looked at.
+int UnreadableFile(const char* path);
+
 }  // namespace nodapex

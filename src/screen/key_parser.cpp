@@ -66,6 +66,15 @@ std::vector<int> Numbers(std::string_view params) {
   return out;
 }
 
+// "row;column": two numbers, each of at least one digit.
+bool RowAndColumn(std::string_view params) {
+  std::size_t semicolon = params.find(';');
+  if (semicolon == 0 || semicolon == std::string_view::npos || semicolon + 1 == params.size()) return false;
+  for (std::size_t i = 0; i < params.size(); ++i)
+    if (i != semicolon && (params[i] < '0' || params[i] > '9')) return false;
+  return true;
+}
+
 void AddMouse(int code, int col, int row, std::vector<TypedInput>& out) {
   // Drags and motion (32) and releases come as well; only presses count.
   if (code & 32) return;
@@ -341,6 +350,14 @@ void KeyParser::Finish(State was, std::vector<TypedInput>& out) {
     if (n.size() == 3) AddMouse(n[0], n[1], n[2], out);
     return;
   }
+  if (csi && final == 'c' && !params.empty() && params[0] == '>') {
+    std::vector<int> n = Numbers(params.substr(1));
+    TypedInput p;
+    p.kind = TypedInput::Kind::DeviceAttributes;
+    for (std::size_t i = 0; i < p.report.size() && i < n.size(); ++i) p.report[i] = n[i];
+    out.push_back(p);
+    return;
+  }
   // A key with Shift, Alt or Ctrl: "1;5H", "5;5~", "O5P". The key without
   // them, Ctrl kept where the program has a Ctrl form of it.
   std::size_t semicolon = params.find(';');
@@ -358,10 +375,19 @@ void KeyParser::Finish(State was, std::vector<TypedInput>& out) {
   } else {
     return;  // an unknown sequence: dropped
   }
-  const Sequence* key = Exact(base);
-  if (!key) return;
+  const Sequence* known = Exact(base);
   bool ctrl = modifiers >= 2 && ((modifiers - 1) & 4) != 0;
-  AddKey(ctrl ? WithCtrl(key->key) : key->key, out);
+  KeyCode key = !known ? Key::None : ctrl ? WithCtrl(known->key) : known->key;
+  if (csi && final == 'R' && RowAndColumn(params)) {
+    TypedInput p;
+    p.kind = TypedInput::Kind::PositionReport;
+    p.key = key;
+    std::vector<int> n = Numbers(params);
+    p.report = {n[0], n[1], 0};
+    out.push_back(p);
+    return;
+  }
+  AddKey(key, out);
 }
 
 void KeyParser::Settle(std::vector<TypedInput>& out) {

@@ -10,6 +10,7 @@
 //   parser.Feed("", 500, out);      // Escape alone, once its delay has passed
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,21 +22,31 @@
 namespace nodapex {
 
 // What the parser makes of the bytes typed: a key, a press of a mouse
-// button, or a character the program cannot take. The terminal turns it into
-// the InputEvent the screens read.
+// button, a character the program cannot take, or one of the terminal's
+// answers to a request. The terminal turns it into the InputEvent the
+// screens read.
 struct TypedInput {
   enum class Kind : std::uint8_t {
     Key,              // `key`
     MousePress,       // `mouse`, its position as the terminal counts (from 1)
     NoSuchCharacter,  // a character that code page 437 cannot hold
+    // "CSI row ; column R", the answer to a cursor position request: `report`
+    // holds the row and the column (from 1). The same bytes are a key with
+    // modifiers ("CSI 1;2R" is xterm's Shift-F3): `key` is that key, or none.
+    PositionReport,
+    // "CSI > type ; version ; more c", the answer to a request for the
+    // secondary device attributes: `report` holds the three numbers (0 where
+    // missing).
+    DeviceAttributes,
   };
   Kind kind = Kind::Key;
   KeyCode key = Key::None;
   MouseEvent mouse;
+  std::array<int, 3> report{};
 
   friend bool operator==(const TypedInput& a, const TypedInput& b) {
     return a.kind == b.kind && a.key == b.key && a.mouse.button == b.mouse.button &&
-           a.mouse.col == b.mouse.col && a.mouse.row == b.mouse.row;
+           a.mouse.col == b.mouse.col && a.mouse.row == b.mouse.row && a.report == b.report;
   }
 };
 
@@ -59,7 +70,8 @@ class KeyParser {
   // it as keys of their own, once `escapeDelayMs` has passed without the rest
   // of a sequence. Within the delay, Escape + "0" is F10, Escape + a letter is
   // Alt with the letter, and a control sequence no key is known for is
-  // dropped. An empty `bytes` only lets time pass.
+  // dropped. The terminal's answers to position and device attribute
+  // requests come out as reports. An empty `bytes` only lets time pass.
   void Feed(std::string_view bytes, int elapsedMs, std::vector<TypedInput>& out);
   // How long the caller may wait for more bytes before the pending ones have
   // to be settled by a Feed, in milliseconds; -1 when nothing waits on time.

@@ -62,6 +62,23 @@ TEST(ReadOnlyDirectory, ANormalRunEndsBeforeTheFirstScreen) {
   EXPECT_FALSE(s.ScreenContains("Node Number Request")) << s.Dump();
 }
 
+// A terminal the program cannot use is told as such, before the directory
+// is tried.
+TEST(ReadOnlyDirectory, AnUnusableTerminalIsToldFirst) {
+  ReadOnlyMount ro;
+  if (!ro.Mounted()) GTEST_SKIP() << ro.Why();
+  for (const char* term : {"dumb", "no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    RunOptions options;
+    options.workDir = ro.Dir();
+    options.env = {{"TERM", term}, {"LC_ALL", "C"}, {"LANG", "C"}};
+    TerminalSession s(NODAPEX_BINARY, options);
+    EXPECT_EQ(s.WaitExit(), 1);
+    EXPECT_TRUE(s.ScreenContains(std::string("nodapex: cannot use the terminal \"") + term + "\"")) << s.Dump();
+    EXPECT_FALSE(s.ScreenContains("Runtime error")) << s.Dump();
+  }
+}
+
 TEST(ReadOnlyDirectory, TheConfigurationModeAsksFirst) {
   ReadOnlyMount ro;
   if (!ro.Mounted()) GTEST_SKIP() << ro.Why();

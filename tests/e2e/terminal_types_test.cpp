@@ -1,11 +1,19 @@
 // The program under each terminal type of the harness: the screen's glyphs
 // and colours as each can show them, and, after every kind of change, the
-// same screen as when it is drawn afresh.
+// same screen as when it is drawn afresh; and the same screens on terminals
+// whose description says they repeat characters when they do not.
 
+#include <glob.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -89,13 +97,16 @@ TEST(TerminalTypesE2e, TitleFrameAndMenuInTheGlyphsAndColoursOfEach) {
 }
 
 // Every cell's character, colours and attributes (bold only where there is
-// a character to show it), and the cursor.
-std::vector<std::string> Screen(const TerminalSession& s) {
+// a character to show it), and the cursor. Without `blankForegrounds`, a
+// blank's foreground is left out where it shows nothing (not reversed):
+// a terminal that erases cells, not the program, chooses it.
+std::vector<std::string> Screen(const TerminalSession& s, bool blankForegrounds = true) {
   std::vector<std::string> rows;
   for (int r = 1; r <= s.Rows(); ++r) {
     std::string row = s.Row(r) + "\n";
     for (int c = 1; c <= s.Cols(); ++c) {
-      row += std::to_string(s.Fg(c, r)) + "/" + std::to_string(s.Bg(c, r));
+      bool unseen = !blankForegrounds && s.CellText(c, r) == " " && !s.Reverse(c, r);
+      row += (unseen ? std::string("_") : std::to_string(s.Fg(c, r))) + "/" + std::to_string(s.Bg(c, r));
       if (s.Reverse(c, r)) row += "r";
       if (s.Bold(c, r) && s.CellText(c, r) != " ") row += "b";
       row += " ";
@@ -127,43 +138,274 @@ void ExpectTheSameWhenDrawnAfresh(TerminalSession& s, const char* after) {
   }
 }
 
+// The walk through every kind of change: a highlight moved, a screen
+// replaced, a field left, rows scrolled, a box over a recoloured screen.
+// After each, `look` is called with what was done; the run is left at the
+// quit confirmation. With `plainCursorKeys` Up and Down are typed as a
+// terminal in its normal cursor mode sends them, whatever mode the program
+// asked for.
+bool Walk(TerminalSession& s, const TerminalType& t, const std::function<void(const char* after)>& look,
+          bool plainCursorKeys = false) {
+  auto press = [&](PcKey key) {
+    if (plainCursorKeys && (key == PcKey::Up || key == PcKey::Down))
+      s.SendKeys(key == PcKey::Up ? "\x1b[A" : "\x1b[B");
+    else
+      s.SendKey(key);
+  };
+  if (!WaitForMenu(s, t)) return false;
+  look("the first menu");
+  press(PcKey::Down);
+  if (!s.WaitFor([&] { return t.colours ? s.Bg(21, 14) == 4 : s.Reverse(21, 14); },
+                 "the second topic highlighted"))
+    return false;
+  look("Down in the menu");
+
+  s.SendKeys("a");  // the form replaces the menu
+  if (!s.WaitForText(8, " BBS Name")) return false;
+  if (!s.WaitFor([&] { return s.CursorRow() == 8 && s.CursorCol() == 23; }, "the first field")) return false;
+  look("the form");
+
+  s.SendKeys("Some BBS\t");
+  if (!s.WaitFor([&] { return s.CursorRow() == 9; }, "the next field")) return false;
+  look("Tab to the next field");
+
+  s.SendKeys("John Smith\r01/01/1960\r214-555-1234214-555-4321\rDallas\rtx75201");
+  press(PcKey::Up);
+  if (!s.WaitFor([&] { return s.CursorRow() == 15; }, "the state field")) return false;
+  s.SendKeys("\x1b" "0");  // F10, as every terminal type can send it
+  if (!s.WaitForText(25, "Please choose your modem type/model")) return false;
+  for (int i = 0; i < 16; ++i) press(PcKey::Down);  // 16 shown: the last one scrolls
+  if (!s.WaitFor([&] { return !s.ScreenContains("2400 Baud"); }, "the list scrolled")) return false;
+  look("the modem list scrolled");
+
+  s.SendKey(PcKey::Escape);
+  if (!s.WaitForScreenText("Opps, nevermind")) return false;
+  look("the quit confirmation over the recoloured screen");
+  return true;
+}
+
 TEST(TerminalTypesE2e, ChangesReadAsTheScreenDrawnAfresh) {
   for (const TerminalType& t : kTerminalTypes) {
     SCOPED_TRACE(std::string(t.term) + " " + t.lang);
     TerminalSession s(NODAPEX_BINARY, RunOptions::On(t));
-    ASSERT_TRUE(WaitForMenu(s, t));
-    s.SendKey(PcKey::Down);
-    ASSERT_TRUE(s.WaitFor([&] { return t.colours ? s.Bg(21, 14) == 4 : s.Reverse(21, 14); },
-                          "the second topic highlighted"));
-    ExpectTheSameWhenDrawnAfresh(s, "Down in the menu");
-
-    s.SendKeys("a");  // the form replaces the menu
-    ASSERT_TRUE(s.WaitForText(8, " BBS Name"));
-    ASSERT_TRUE(s.WaitFor([&] { return s.CursorRow() == 8 && s.CursorCol() == 23; }, "the first field"));
-    ExpectTheSameWhenDrawnAfresh(s, "the form");
-
-    s.SendKeys("Some BBS\t");
-    ASSERT_TRUE(s.WaitFor([&] { return s.CursorRow() == 9; }, "the next field"));
-    ExpectTheSameWhenDrawnAfresh(s, "Tab to the next field");
-
-    s.SendKeys("John Smith\r01/01/1960\r214-555-1234214-555-4321\rDallas\rtx75201");
-    s.SendKey(PcKey::Up);
-    ASSERT_TRUE(s.WaitFor([&] { return s.CursorRow() == 15; }, "the state field"));
-    s.SendKeys("\x1b" "0");  // F10, as every terminal type can send it
-    ASSERT_TRUE(s.WaitForText(25, "Please choose your modem type/model"));
-    for (int i = 0; i < 16; ++i) s.SendKey(PcKey::Down);  // 16 shown: the last one scrolls
-    ASSERT_TRUE(s.WaitFor([&] { return !s.ScreenContains("2400 Baud"); }, "the list scrolled"));
-    ExpectTheSameWhenDrawnAfresh(s, "the modem list scrolled");
-
-    s.SendKey(PcKey::Escape);
-    ASSERT_TRUE(s.WaitForScreenText("Opps, nevermind"));
-    ExpectTheSameWhenDrawnAfresh(s, "the quit confirmation over the recoloured screen");
+    ASSERT_TRUE(Walk(s, t, [&](const char* after) {
+      if (std::string(after) != "the first menu") ExpectTheSameWhenDrawnAfresh(s, after);
+    }));
     s.SendKeys("Y");
     EXPECT_EQ(s.WaitExit(), 0);
     EXPECT_TRUE(s.CursorVisible());
     EXPECT_FALSE(s.AltScreen());
     for (int r = 1; r <= s.Rows(); ++r)
       EXPECT_EQ(s.Row(r).find_first_not_of(' '), std::string::npos) << s.Dump();
+  }
+}
+
+// ---- Terminals that name "rep" and do not honour it ----
+
+// What a command prints on its standard output.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+// The words of a blank-separated list.
+std::vector<std::string> Split(const std::string& list) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < list.size();) {
+    std::size_t blank = list.find(' ', at);
+    if (blank == std::string::npos) blank = list.size();
+    if (blank > at) words.push_back(list.substr(at, blank - at));
+    at = blank + 1;
+  }
+  return words;
+}
+
+bool Installed(const char* tool) {
+  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The program's command line for a multiplexer's shell, as a terminal type
+// in its locale, with no multiplexer named in its environment: as it runs
+// one hop away (ssh from a tmux pane, sudo -i).
+std::string ProgramInside(const TerminalType& t) {
+  return std::string("env -u TMUX -u STY TERM=") + t.term + " LANG=" + t.lang + " LC_ALL=" + t.lang +
+         " FIDOCONFIG=/dev/null/fidoconfig " + ProgramShellCommand(NODAPEX_BINARY);
+}
+
+// Where the walk's program runs: straight on the harness's terminal with
+// the repeats dropped, or in a multiplexer of the test's own on it, whose
+// windows run /bin/sh whatever the user's shell is. The multiplexer's
+// server goes with the host.
+class Host {
+ public:
+  enum Kind { kRepeatDropped, kTmux, kGnuScreen };
+  Host(Kind kind, const TerminalType& t) : kind_(kind) {
+    options_.env = RunOptions::On(t).env;
+    if (kind == kRepeatDropped) options_.dropRepeat = true;
+    if (kind == kTmux) {
+      // Its own socket and configuration: no status line, the windows'
+      // TERM xterm-256color, as many sysops set it.
+      dir_.Write("tmux.conf", "set -g default-shell /bin/sh\nset -g default-terminal xterm-256color\n"
+                              "set -g status off\n");
+      tmux_ = "env -u TMUX tmux -S " + ShellQuoted(dir_ / "tmux.socket");
+      options_.host = {"/usr/bin/env", "-u", "TMUX", "SHELL=/bin/sh", "tmux", "-S", dir_ / "tmux.socket",
+                       "-f", dir_ / "tmux.conf", "new-session", ProgramInside(t)};
+    }
+    if (kind == kGnuScreen) {
+      // Its own socket directory, no configuration (not even the system's),
+      // no login record.
+      screenDir_ = dir_ / "screens";
+      mkdir(screenDir_.c_str(), 0700);
+      options_.host = {"/usr/bin/env", "-u", "STY", "SCREENDIR=" + screenDir_, "SYSSCREENRC=/dev/null",
+                       "SHELL=/bin/sh", "screen", "-ln", "-c", "/dev/null", "-S", "nodapex-e2e",
+                       "/bin/sh", "-c", ProgramInside(t)};
+    }
+  }
+  ~Host() {
+    if (!tmux_.empty()) Output(tmux_ + " kill-server 2>/dev/null");
+    // A session left running (a test that failed) is ended by the process
+    // id its socket is named after ("PID.nodapex-e2e"): screen refuses its
+    // quit command to the user nobody.
+    if (!screenDir_.empty())
+      for (const std::string& name : Split(testing::ListDir(screenDir_)))
+        if (int pid = std::atoi(name.c_str()); pid > 0 && name == std::to_string(pid) + ".nodapex-e2e")
+          kill(pid, SIGTERM);
+  }
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // Why the host cannot be had here, or "".
+  std::string Missing() const {
+    if (kind_ == kTmux && !Installed("tmux")) return "tmux is not installed";
+    if (kind_ == kGnuScreen && !Installed("screen")) return "GNU screen is not installed";
+    return "";
+  }
+  const RunOptions& Options() const { return options_; }
+
+ private:
+  Kind kind_;
+  TempDir dir_{false};
+  RunOptions options_;
+  std::string tmux_, screenDir_;
+};
+
+// The screens the walk shows, each after its change.
+std::vector<std::vector<std::string>> WalkedScreens(TerminalSession& s, const TerminalType& t,
+                                                    bool plainCursorKeys = false) {
+  std::vector<std::vector<std::string>> screens;
+  EXPECT_TRUE(Walk(s, t, [&](const char*) { screens.push_back(Screen(s, false)); }, plainCursorKeys));
+  return screens;
+}
+
+// Every screen of the walk, cell for cell and colour for colour, as the
+// program means it: as the harness's own terminal, which repeats what it is
+// asked to, shows it. Inside tmux (which repeats only after a character of
+// one byte), inside GNU screen (which repeats nothing), and on a terminal that
+// drops the repeats but answers where its cursor is, all with TERM
+// xterm-256color, whose description has "rep".
+TEST(TerminalTypesE2e, EveryScreenAsMeantWhereRepeatsAreNotHonoured) {
+  const char* const kSteps[] = {"the first menu", "Down in the menu", "the form", "Tab to the next field",
+                                "the modem list scrolled", "the quit confirmation over the recoloured screen"};
+  struct Where {
+    const char* name;
+    Host::Kind kind;
+  } const hosts[] = {{"repeats dropped", Host::kRepeatDropped}, {"inside tmux", Host::kTmux},
+                     {"inside GNU screen", Host::kGnuScreen}};
+  std::string missing;
+  for (const TerminalType& t : {kTerminalTypes[0], TerminalType{"xterm-256color", "C", true, false}}) {
+    SCOPED_TRACE(std::string(t.term) + " " + t.lang);
+    TerminalSession plain(NODAPEX_BINARY, RunOptions::On(t));
+    const std::vector<std::vector<std::string>> meant = WalkedScreens(plain, t);
+    ASSERT_EQ(meant.size(), std::size(kSteps));
+    for (const Where& where : hosts) {
+      SCOPED_TRACE(where.name);
+      Host host(where.kind, t);
+      if (!host.Missing().empty()) {
+        missing = host.Missing();
+        continue;
+      }
+      TerminalSession s(NODAPEX_BINARY, host.Options());
+      // GNU screen turns the cursor keys of its terminal's keypad mode into
+      // its window's by a command it refuses to the user nobody, as whom a
+      // build daemon runs the tests: they are typed as screen passes them on.
+      const std::vector<std::vector<std::string>> shown =
+          WalkedScreens(s, t, where.kind == Host::kGnuScreen);
+      for (std::size_t step = 0; step < shown.size() && step < meant.size(); ++step)
+        for (std::size_t row = 0; row < meant[step].size(); ++row)
+          EXPECT_EQ(shown[step][row], meant[step][row])
+              << "after " << kSteps[step] << ", row " << row + 1 << " (as meant, then as shown)";
+      s.SendKeys("Y");
+      EXPECT_EQ(s.WaitExit(), 0) << s.Dump();
+    }
+  }
+  if (!missing.empty()) GTEST_SKIP() << missing << ": the walk went without it";
+}
+
+// GNU screen holds a lone Escape until the next byte while the program has
+// mouse reporting on: there the mouse stays off, and Escape alone opens the
+// quit box (after screen's own wait for a longer sequence, and the program's).
+TEST(TerminalTypesE2e, EscapeAloneOpensTheQuitBoxInsideGnuScreen) {
+  Host host(Host::kGnuScreen, kTerminalTypes[0]);
+  if (!host.Missing().empty()) GTEST_SKIP() << host.Missing();
+  TerminalSession s(NODAPEX_BINARY, host.Options());
+  ASSERT_TRUE(WaitForMenu(s, kTerminalTypes[0]));
+  s.SendKey(PcKey::Escape);
+  ASSERT_TRUE(s.WaitForScreenText("Opps, nevermind"));
+  s.SendKeys("Y");
+  EXPECT_EQ(s.WaitExit(), 0) << s.Dump();
+}
+
+// libfaketime, which runs the program's clock and its waits faster than
+// real time; empty when it is not installed.
+std::string FastClock() {
+  glob_t found;
+  std::string path;
+  if (glob("/usr/lib/*/faketime/libfaketime.so.1", 0, nullptr, &found) == 0) path = found.gl_pathv[0];
+  globfree(&found);
+  return path;
+}
+
+// The repeats ("CSI n b") written after the probe's last question.
+int RepeatsAfterTheProbe(const std::string& output) {
+  static const std::regex kRepeat("\x1b\\[[0-9]*b");
+  std::size_t probe = output.rfind("\x1b[6n");
+  std::string painted = probe == std::string::npos ? output : output.substr(probe);
+  return static_cast<int>(std::distance(std::sregex_iterator(painted.begin(), painted.end(), kRepeat),
+                                        std::sregex_iterator()));
+}
+
+// A terminal that answers nothing, the program's clock running fast so that
+// its wait for the answers costs the test little: nothing is repeated, and
+// the screen is whole; Escape still opens the quit box. The same program
+// repeats on the harness's terminal, which answers.
+TEST(TerminalTypesE2e, ATerminalThatAnswersNothingGetsEveryCharacterWrittenOut) {
+  const std::string fastClock = FastClock();
+  for (bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "answered" : "never answered");
+    RunOptions options = RunOptions::On(kTerminalTypes[0]);
+    options.answers = answers;
+    if (!answers && !fastClock.empty()) {
+      options.env.emplace_back("LD_PRELOAD", fastClock);
+      options.env.emplace_back("FAKETIME", "+0 x20");
+    }
+    TerminalSession s(NODAPEX_BINARY, options);
+    ASSERT_TRUE(WaitForMenu(s, kTerminalTypes[0]));
+    EXPECT_NE(s.Output().find("\x1b[6n"), std::string::npos);
+    EXPECT_EQ(RepeatsAfterTheProbe(s.Output()) > 0, answers);
+    std::string edge, shade;
+    for (int i = 0; i < 78; ++i) edge += "\xE2\x94\x80";  // ─
+    for (int i = 0; i < 80; ++i) shade += "\xE2\x96\x92";  // ▒
+    EXPECT_EQ(s.Row(1), "\xE2\x94\x8C" + edge + "\xE2\x94\x90") << s.Dump();
+    EXPECT_EQ(s.Row(5), shade) << s.Dump();
+    s.SendKey(PcKey::Escape);
+    ASSERT_TRUE(s.WaitForScreenText("Opps, nevermind"));
+    s.SendKeys("Y");
+    EXPECT_EQ(s.WaitExit(), 0);
   }
 }
 

@@ -115,7 +115,7 @@ struct SessionCallbacks {
     return 1;
   }
   static void Output(const char* bytes, size_t len, void* user) {
-    static_cast<TerminalSession*>(user)->WriteToProgram(std::string_view(bytes, len));
+    static_cast<TerminalSession*>(user)->FromTerminal(std::string_view(bytes, len));
   }
 };
 
@@ -131,7 +131,7 @@ static const VTermScreenCallbacks kScreenCallbacks = {
 };
 
 TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
-    : cols_(options.cols), rows_(options.rows) {
+    : cols_(options.cols), rows_(options.rows), answers_(options.answers), dropRepeat_(options.dropRepeat) {
   if (options.workDir.empty()) {
     ownDir_ = std::make_unique<TempDir>(false);
     dir_ = ownDir_->path();
@@ -174,7 +174,7 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
   std::vector<char*> envp;
   for (std::string& s : envStrings) envp.push_back(s.data());
   envp.push_back(nullptr);
-  std::vector<std::string> argStrings = ProgramCommand(binary, options.args);
+  std::vector<std::string> argStrings = options.host.empty() ? ProgramCommand(binary, options.args) : options.host;
   std::vector<char*> argv;
   for (std::string& s : argStrings) argv.push_back(s.data());
   argv.push_back(nullptr);
@@ -300,6 +300,50 @@ void TerminalSession::WriteToProgram(std::string_view bytes) {
   }
 }
 
+void TerminalSession::FromTerminal(std::string_view bytes) {
+  if (typing_) {
+    WriteToProgram(bytes);
+    return;
+  }
+  // The terminal answers on its own line, which is the program's input
+  // unless that comes from a terminal of its own.
+  if (!answers_) return;
+  while (!bytes.empty() && master_ >= 0) {
+    ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+    else if (n < 0 && errno == EINTR) continue;
+    else break;  // a program that reads nothing gets no more answers
+  }
+}
+
+void TerminalSession::ToTerminal(const char* bytes, std::size_t size) {
+  output_.append(bytes, size);
+  if (!dropRepeat_) {
+    vterm_input_write(vt_, bytes, size);
+    return;
+  }
+  // A control sequence ends at its final byte (0x40 to 0x7E); one may be cut
+  // by the end of a read.
+  std::string pass;
+  for (std::size_t i = 0; i < size; ++i) {
+    char c = bytes[i];
+    if (held_.empty()) {
+      if (c == '\x1b') held_ = c;
+      else pass += c;
+      continue;
+    }
+    held_ += c;
+    if (held_.size() == 2 && c != '[') {
+      pass += held_;
+      held_.clear();
+    } else if (held_.size() > 2 && (c < 0x20 || c > 0x3F)) {
+      if (c != 'b') pass += held_;  // else: a repeat, dropped
+      held_.clear();
+    }
+  }
+  vterm_input_write(vt_, pass.data(), pass.size());
+}
+
 void TerminalSession::SendKeys(std::string_view bytes) { WriteToProgram(bytes); }
 
 void TerminalSession::SendKey(PcKey key) {
@@ -325,17 +369,23 @@ void TerminalSession::SendKey(PcKey key) {
       k = static_cast<VTermKey>(VTERM_KEY_FUNCTION(1 + static_cast<int>(key) - static_cast<int>(PcKey::F1)));
       break;
   }
+  typing_ = true;
   vterm_keyboard_key(vt_, k, mod);
+  typing_ = false;
 }
 
 void TerminalSession::SendAlt(char letter) {
+  typing_ = true;
   vterm_keyboard_unichar(vt_, static_cast<unsigned char>(letter), VTERM_MOD_ALT);
+  typing_ = false;
 }
 
 void TerminalSession::Click(int col, int row, int button) {
+  typing_ = true;
   vterm_mouse_move(vt_, row - 1, col - 1, VTERM_MOD_NONE);
   vterm_mouse_button(vt_, button, true, VTERM_MOD_NONE);
   if (button < 4) vterm_mouse_button(vt_, button, false, VTERM_MOD_NONE);
+  typing_ = false;
 }
 
 void TerminalSession::Resize(int cols, int rows) {
@@ -398,7 +448,7 @@ bool TerminalSession::ReadOutput(int timeoutMs) {
   while (true) {
     ssize_t r = read(master_, buf, sizeof buf);
     if (r > 0) {
-      vterm_input_write(vt_, buf, static_cast<std::size_t>(r));
+      ToTerminal(buf, static_cast<std::size_t>(r));
       got = true;
     } else if (r < 0 && errno == EINTR) {
       continue;

@@ -98,6 +98,18 @@ struct RunOptions {
   // system lets a test have mounts of its own (as root), the program runs
   // with every place of it covered (see BinkdE2e for what needs this).
   std::string binkdConfigDir;
+  // The terminal answers what the program asks of it (its cursor's
+  // position, CSI 6 n; its secondary device attributes, CSI > c) as
+  // libvterm does, at once, on the program's terminal; false for a terminal
+  // that answers nothing.
+  bool answers = true;
+  // A terminal that ignores "repeat the character before" (CSI n b): the
+  // sequence is taken out of what the program writes before libvterm reads it.
+  bool dropRepeat = false;
+  // A command line run in the program's place, which runs the program
+  // itself (a multiplexer: tmux, GNU screen), given whole; the binary and
+  // the arguments are then not started by the session.
+  std::vector<std::string> host;
 
   // Runs the program as that terminal type, in its locale.
   static RunOptions On(const TerminalType& type) {
@@ -172,6 +184,9 @@ class TerminalSession {
   bool WaitForScreenText(const std::string& text, int timeoutMs = 3000);
   // Reads what output there is, without waiting.
   void Pump();
+  // Every byte the program has written so far, repeats included where the
+  // terminal drops them.
+  const std::string& Output() const { return output_; }
 
   // The screen as the terminal shows it.
   int Cols() const { return cols_; }
@@ -210,6 +225,11 @@ class TerminalSession {
   bool ReadOutput(int timeoutMs);  // false when nothing came
   bool Reap();
   void WriteToProgram(std::string_view bytes);
+  // What libvterm sends back: keys typed, or its answers to the program.
+  void FromTerminal(std::string_view bytes);
+  // Hands the program's output to libvterm, without the repeats where the
+  // terminal drops them.
+  void ToTerminal(const char* bytes, std::size_t size);
 
   std::unique_ptr<TempDir> ownDir_;
   std::string dir_;
@@ -224,6 +244,11 @@ class TerminalSession {
   int cols_, rows_;
   bool cursorVisible_ = true;
   bool altScreen_ = false;
+  bool answers_ = true;
+  bool dropRepeat_ = false;
+  bool typing_ = false;    // libvterm's output is keys being typed, else its answers
+  std::string output_;     // all the program wrote
+  std::string held_;       // the start of a control sequence, until its end is read
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
 };

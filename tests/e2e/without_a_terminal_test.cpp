@@ -5,6 +5,8 @@
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +120,42 @@ TEST(WithoutATerminal, AHostileTermIsNamedWithoutItsControls) {
   TerminalSession s(NODAPEX_BINARY, options);
   EXPECT_EQ(s.WaitExit(), 1);
   EXPECT_TRUE(s.ScreenContains("nodapex: cannot use the terminal \"x?[31mred?0m\"")) << s.Dump();
+}
+
+// The terminal's description is checked before the current directory: an
+// unusable one is refused before anything is made there, not even the file
+// that tells whether the directory takes one.
+TEST(WithoutATerminal, AnUnusableTerminalMakesNothingInTheDirectory) {
+  TempDir terminfo(false);
+  ASSERT_EQ(mkdir((terminfo / "x").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((terminfo / "x/xterm-directory").c_str(), 0755), 0);
+  struct Case {
+    const char* term;
+    std::string report;
+  } const cases[] = {
+      {"dumb", "nodapex: cannot use the terminal \"dumb\""},
+      {"no-such-terminal", "nodapex: cannot use the terminal \"no-such-terminal\""},
+      {"xterm-directory", "nodapex: cannot open the terminal description: " + (terminfo / "x/xterm-directory") +
+                              ": Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    TempDir dir(false);
+    int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_CREATE | IN_MOVED_TO | IN_DELETE), 0);
+    RunOptions options;
+    options.workDir = dir.path();
+    options.env = {{"TERM", c.term}, {"TERMINFO", terminfo.path()}};
+    TerminalSession s(NODAPEX_BINARY, options);
+    EXPECT_EQ(s.WaitExit(), 1);
+    std::string shown;  // the rows one after the other: a long line wraps
+    for (int r = 1; r <= s.Rows(); ++r) shown += s.Row(r);
+    EXPECT_NE(shown.find(c.report), std::string::npos) << s.Dump();
+    char events[4096];
+    EXPECT_LT(read(watch, events, sizeof events), 0) << "something was made in the directory";
+    close(watch);
+  }
 }
 
 // The input ends while the program waits for a key: an end of file typed on

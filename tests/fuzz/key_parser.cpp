@@ -234,6 +234,20 @@ class PlainKeys {
       if (n.size() == 3) Mouse(n[0], n[1], n[2]);
       return;
     }
+    if (s[1] == '[' && final == 'c' && params.starts_with('>')) {
+      // The secondary device attributes: up to three numbers.
+      TypedInput p;
+      p.kind = TypedInput::Kind::DeviceAttributes;
+      std::string_view rest = params.substr(1);
+      for (std::size_t i = 0; i < p.report.size(); ++i) {
+        p.report[i] = Number(rest);
+        std::size_t next = rest.find(';');
+        if (next == std::string_view::npos) break;
+        rest.remove_prefix(next + 1);
+      }
+      out_.push_back(p);
+      return;
+    }
     int modifiers;
     KeyCode key;
     if (s[1] == 'O') {
@@ -256,6 +270,18 @@ class PlainKeys {
       else if (key == Key::End) key = Key::CtrlEnd;
       else if (key == Key::PgUp) key = Key::CtrlPgUp;
       else if (key == Key::PgDn) key = Key::CtrlPgDn;
+    }
+    // Digits, ";", digits before an "R": a cursor position report, which
+    // also says what it is as a key.
+    std::size_t digits = params.find_first_not_of("0123456789");
+    if (s[1] == '[' && final == 'R' && digits != 0 && digits == semicolon && semicolon + 1 < params.size() &&
+        params.find_first_not_of("0123456789", semicolon + 1) == std::string_view::npos) {
+      TypedInput p;
+      p.kind = TypedInput::Kind::PositionReport;
+      p.key = key;
+      p.report = {Number(params), Number(params.substr(semicolon + 1)), 0};
+      out_.push_back(p);
+      return;
     }
     Add(key);
   }

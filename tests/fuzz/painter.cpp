@@ -295,7 +295,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool utf8 = (flags / 8) & 1;
   const Size& sz = kSizes[(flags / 16) & 3];
   TerminalCaps caps = CapsOf(type);
-  caps.repOneByteOnly = (flags / 64) & 1;  // as inside tmux or GNU screen
+  // What the terminal has shown it repeats: every character, or only those
+  // of one byte, as tmux.
+  caps.repeatsOneByte = true;
+  caps.repeatsUtf8 = !((flags / 64) & 1);
   // The painter scrolls rows with its pen as it is, and takes the rows that
   // come in to be blank in the background where the terminal erases in it
   // (bce), else in the default colours. libvterm fills them with the whole

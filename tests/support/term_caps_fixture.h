@@ -1,6 +1,7 @@
 // The capabilities of three kinds of terminal, after the terminfo
 // descriptions of xterm-256color, linux and vt100, written out here so that
-// a test shows the bytes it expects.
+// a test shows the bytes it expects; the xterm one has shown that it repeats
+// every character.
 #pragma once
 
 #include "screen/tty/term_caps.h"
@@ -42,6 +43,7 @@ inline TerminalCaps Xterm256() {
   c.cvvis = "\x1b[?12;25h";
   c.colours = 256;
   c.bce = c.am = c.xenl = true;
+  c.repeatsOneByte = c.repeatsUtf8 = true;  // as a terminal that has answered so
   return c;
 }
 

@@ -379,7 +379,7 @@ void Painter::WriteRun(const Run& run, int row, int to, State& st, std::string& 
   // as it is.
   int repeated = x + count == cols_ - 1 ? count - 1 : count;
   std::string repeat;
-  if (canRepeat_ && repeated > 1 && (glyph == 1 || !caps_.repOneByteOnly))
+  if (canRepeat_ && repeated > 1 && (glyph == 1 ? caps_.repeatsOneByte : caps_.repeatsUtf8))
     repeat = RepeatTail(repeated - 1);
   std::string erase = EraseBytes(run, row, to, st);
   std::size_t viaRepeat = repeat.empty() ? SIZE_MAX : glyph * (1 + count - repeated) + repeat.size();

@@ -41,10 +41,11 @@ struct TerminalCaps {
   bool xenl = false;  // ...only when the next character comes
   bool hc = false;    // a hard-copy terminal
   bool gn = false;    // a generic type ("dumb"): no real terminal
-  // Not from the description: "rep" repeats only a character of one byte.
-  // tmux and GNU screen, whatever TERM says, ignore it after a UTF-8
-  // character.
-  bool repOneByteOnly = false;
+  // Not from the description: the characters the terminal has shown, by
+  // its answers at start, that "rep" repeats. Many that name it ignore it
+  // (GNU screen), or honour it only after a single byte (tmux).
+  bool repeatsOneByte = false;  // after a character sent as one byte
+  bool repeatsUtf8 = false;     // after one sent as UTF-8
 };
 
 // The capabilities of the description LoadTerminalDescription loaded.

@@ -1,6 +1,8 @@
 #include "screen/tty/terminfo.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include <curses.h>  // term.h needs its types
 #include <term.h>
@@ -15,6 +17,40 @@ bool LoadTerminalDescription(int fd, const char* name) {
   bool loaded = setupterm(name, fd, &err) == OK;
   if (loaded && previous != nullptr && previous != cur_term) del_curterm(previous);
   return loaded;
+}
+
+std::vector<std::string> DescriptionFiles(const std::string& name, const char* terminfo,
+                                          const char* home, const char* terminfoDirs) {
+  // Debian's libtinfo's own places, as `infocmp -D` lists them.
+  static constexpr const char* kSystemPlaces[] = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
+  std::vector<std::string> files;
+  if (name.empty() || name[0] == '.' || name.find('/') != std::string::npos) return files;
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
+  auto in = [&](std::string_view dir) {
+    if (dir.empty()) return;
+    std::string base(dir);
+    files.push_back(base + "/" + name[0] + "/" + name);
+    files.push_back(base + "/" + hex + "/" + name);
+  };
+  auto system = [&] {
+    for (const char* place : kSystemPlaces) in(place);
+  };
+  if (terminfo != nullptr) in(terminfo);
+  if (home != nullptr && *home != '\0') in(std::string(home) + "/.terminfo");
+  if (terminfoDirs != nullptr) {
+    std::string_view dirs(terminfoDirs);
+    while (true) {
+      std::size_t colon = dirs.find(':');
+      std::string_view dir = dirs.substr(0, colon);
+      if (dir.empty()) system();
+      else in(dir);
+      if (colon == std::string_view::npos) break;
+      dirs.remove_prefix(colon + 1);
+    }
+  }
+  system();
+  return files;
 }
 
 std::string StringCapability(const char* name) {

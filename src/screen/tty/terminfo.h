@@ -3,12 +3,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace nodapex {
 
 // Reads the description of `name` ($TERM when null) for the terminal on `fd`;
 // false when there is none. It stays loaded for the calls below.
 bool LoadTerminalDescription(int fd, const char* name = nullptr);
+
+// The files libtinfo looks in for the description of `name`, in its order:
+// under $TERMINFO, ~/.terminfo, each of $TERMINFO_DIRS (an empty entry
+// standing for the system's places) and the system's places, each as
+// "DIR/x/NAME" and "DIR/78/NAME". The variables are passed in, null where
+// unset. None for a name that no place could hold (empty, with a "/", or
+// beginning with ".").
+std::vector<std::string> DescriptionFiles(const std::string& name, const char* terminfo,
+                                          const char* home, const char* terminfoDirs);
 
 // A string capability as the description holds it, '%' parameters and
 // padding included; empty when the terminal has none.

@@ -26,6 +26,7 @@
 #include "screen/tty/cell_looks.h"
 #include "screen/tty/painter.h"
 #include "screen/tty/term_caps.h"
+#include "screen/tty/terminal_probe.h"
 #include "screen/tty/terminfo.h"
 #include "text/cp437.h"
 
@@ -80,12 +81,21 @@ class TtyTerminal : public Terminal {
   // Waits up to `waitMs` for keys or a signal and parses what came, or, with
   // `settling`, lets the parser settle what waits once nothing came.
   void ReadTyped(int waitMs, bool settling);
+  // Asks the terminal what it repeats and which it is, and waits a short
+  // while for the answers; the painter and the mouse follow what they prove.
+  void Probe();
+  // Takes the answers to the probe out of what was typed, the keys staying
+  // in their order.
+  void TakeAnswers();
+  // True when `in` is an answer the probe waits for: it is kept as one.
+  bool TakeAnswer(const TypedInput& in);
 
   bool wide_ = true;          // the locale is UTF-8: glyphs go out as Unicode
   bool restored_ = false;
   bool suspended_ = false;    // stopped by Ctrl-Z, the terminal given back
   bool tooSmall_ = false;
   bool short_ = false;        // 24 rows: the grid's first row is not shown
+  bool probing_ = false;      // asking the terminal, before the first screen
   int cols_ = 80, rows_ = 25; // the terminal's size
   int left_ = 0, top_ = 0;    // where column 1, row 1 of the grid sits, from 0
   Grid wanted_;               // the grid last handed to Show
@@ -95,9 +105,14 @@ class TtyTerminal : public Terminal {
   std::optional<Painter> painter_;
   std::string pending_;       // bytes not yet written
   std::string enter_;         // takes the terminal: its screen, keypad, mouse
-  std::string mouseOff_, bell_;
+  std::string mouseOn_, mouseOff_, bell_;
   KeyParser parser_;
   std::deque<TypedInput> typed_;  // decoded, not yet delivered
+  // The probe's answers still to come (late ones are taken too), and those
+  // that came while it waited.
+  int positionsAwaited_ = 0;
+  bool attributesAwaited_ = false;
+  ProbeAnswers answers_;
   long long lastFeedMs_ = 0;
   termios shellModes_{};
   termios programModes_{};
@@ -148,23 +163,33 @@ const KeyCapability kKeyCapabilities[] = {
   std::exit(1);
 }
 
-// True when the program runs in a tmux or GNU screen window (each names
-// itself in the environment of its windows).
-bool InsideMultiplexer() {
-  for (const char* name : {"TMUX", "STY"})
-    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return true;
-  return false;
+[[noreturn]] void RefuseDescription(const std::string& why) {
+  std::fprintf(stderr, "nodapex: cannot open the terminal description: %s\n", why.c_str());
+  std::exit(1);
+}
+
+// libtinfo tells a description it could not read as one it did not find:
+// the program finds out which it was, so that the sysop is told the cause.
+[[noreturn]] void RefuseMissingDescription() {
+  if (int err = NoDescriptorToSpare(); err != 0) RefuseDescription(std::strerror(err));
+  const char* term = std::getenv("TERM");
+  for (const std::string& file : DescriptionFiles(term ? term : "", std::getenv("TERMINFO"),
+                                                  std::getenv("HOME"), std::getenv("TERMINFO_DIRS")))
+    if (int err = UnreadableFile(file.c_str()); err != 0)
+      RefuseDescription(PrintableName(file) + ": " + std::strerror(err));
+  RefuseTerminal();
 }
 
 // The description of the terminal, when the grid can be shown on it: one
 // that can place the cursor, and not a hard-copy or generic type ("dumb").
-TerminalCaps UsableCaps() {
-  if (!LoadTerminalDescription(STDOUT_FILENO)) RefuseTerminal();
-  TerminalCaps caps = CapsOfLoadedTerminal();
-  if (caps.cup.empty() || caps.hc || caps.gn) RefuseTerminal();
-  // Inside tmux or GNU screen the description may still be xterm's, rep
-  // included, but the multiplexer repeats only one-byte characters.
-  caps.repOneByteOnly = InsideMultiplexer();
+// Loaded once.
+const TerminalCaps& UsableCaps() {
+  static const TerminalCaps caps = [] {
+    if (!LoadTerminalDescription(STDOUT_FILENO)) RefuseMissingDescription();
+    TerminalCaps loaded = CapsOfLoadedTerminal();
+    if (loaded.cup.empty() || loaded.hc || loaded.gn) RefuseTerminal();
+    return loaded;
+  }();
   return caps;
 }
 
@@ -203,7 +228,7 @@ TtyTerminal::TtyTerminal() {
   caps_ = UsableCaps();
   plain_ = WithoutPadding(caps_);
   looks_.emplace(caps_, wide_, NotSingleWidth(wide_));
-  painter_.emplace(caps_);
+  painter_.emplace(caps_);  // repeating nothing before the terminal has shown it can
   KeepStrings();
   TakeModes();
   Send(enter_);
@@ -213,22 +238,86 @@ TtyTerminal::TtyTerminal() {
   ReadSize();
   CheckSize();
   Install();
+  Probe();
 }
 
 // What takes the terminal: the alternate screen, the line-drawing set, the
-// keypad sending what the description names, the mouse reporting its
-// buttons (the key parser takes the presses). And the bell.
+// keypad sending what the description names, and, unless the probe finds
+// the terminal holding Escape then, the mouse reporting its buttons (the key
+// parser takes the presses). And the bell.
 void TtyTerminal::KeepStrings() {
   bell_ = caps_.bel.empty() ? plain_.flash : plain_.bel;  // no bell: a flash
-  std::string mouseOn;
   if (!caps_.xm.empty()) {
-    mouseOn = Expand(caps_.xm, 1);
+    mouseOn_ = Expand(caps_.xm, 1);
     mouseOff_ = Expand(caps_.xm, 0);
   } else if (!caps_.kmous.empty()) {
-    mouseOn = "\x1b[?1000h";
+    mouseOn_ = "\x1b[?1000h";
     mouseOff_ = "\x1b[?1000l";
   }
-  enter_ = plain_.smcup + plain_.enacs + plain_.smkx + mouseOn;
+  enter_ = plain_.smcup + plain_.enacs + plain_.smkx;
+}
+
+// Written in the alternate screen before the first paint, which clears it
+// and covers what the probe wrote. The terminal is installed already: a
+// signal or a hang-up while the answers are awaited restores it.
+void TtyTerminal::Probe() {
+  ProbeRequest asked;
+  if (rows_ >= kProbeRow)
+    asked = MakeProbe(Expand(caps_.cup, kProbeRow - 1, 0), Expand(caps_.rep, 'A', kProbeRepeated), wide_,
+                      !mouseOn_.empty());
+  ProbeFindings found;
+  if (!asked.bytes.empty()) {
+    Send(asked.bytes);
+    Flush();
+    positionsAwaited_ = asked.positions;
+    attributesAwaited_ = true;
+    probing_ = true;
+    const long long deadline = NowMs() + kProbeBoundMs;
+    while (true) {
+      TakeAnswers();
+      if (positionsAwaited_ == 0) break;
+      CheckForSignal();
+      long long now = NowMs();
+      if (now >= deadline) break;
+      int wait = static_cast<int>(deadline - now);
+      int settle = parser_.PendingMs();
+      if (settle >= 0 && settle < wait) wait = settle;
+      ReadTyped(wait, settle >= 0);
+    }
+    probing_ = false;
+    found = DecideProbe(asked, answers_);
+  }
+  caps_.repeatsOneByte = found.repeatsOneByte;
+  caps_.repeatsUtf8 = found.repeatsUtf8;
+  if (found.erasesInDefaultColours) caps_.bce = false;
+  painter_.emplace(caps_);
+  if (!found.mouseHoldsEscape) {
+    enter_ += mouseOn_;
+    Send(mouseOn_);
+  }
+}
+
+void TtyTerminal::TakeAnswers() {
+  for (auto in = typed_.begin(); in != typed_.end();) {
+    if (TakeAnswer(*in)) in = typed_.erase(in);
+    else ++in;
+  }
+}
+
+bool TtyTerminal::TakeAnswer(const TypedInput& in) {
+  if (in.kind == TypedInput::Kind::DeviceAttributes && attributesAwaited_) {
+    attributesAwaited_ = false;
+    if (probing_) answers_.attributes = in.report;
+    return true;
+  }
+  // A report on row 1 is a key with modifiers: the probe asks on another row.
+  if (in.kind == TypedInput::Kind::PositionReport && positionsAwaited_ > 0 && in.report[0] != 1) {
+    // The answers come in the order asked: device attributes would have come.
+    if (--positionsAwaited_ == 0) attributesAwaited_ = false;
+    if (probing_) answers_.positions.push_back({in.report[0], in.report[1]});
+    return true;
+  }
+  return false;
 }
 
 // The program's modes, the shell's kept: they come back whenever the
@@ -337,6 +426,7 @@ void TtyTerminal::Show(const Grid& grid) {
 }
 
 void TtyTerminal::Redraw() {
+  if (probing_) return;  // nothing shown yet: the first screen paints everything
   Send(painter_->Paint(tooSmall_ ? SizeNotice() : ScreenOf(wanted_, *looks_, cols_, rows_, left_, top_)));
   Flush();
 }
@@ -470,6 +560,10 @@ bool TtyTerminal::Accept(const TypedInput& in, InputEvent& ev) {
     Bell();  // no code page 437 form: the character cannot be typed
     return false;
   }
+  // An answer that came after the probe stopped waiting is no key either;
+  // device attributes are never one.
+  if (TakeAnswer(in) || in.kind == TypedInput::Kind::DeviceAttributes) return false;
+  if (in.kind == TypedInput::Kind::PositionReport && in.key == Key::None) return false;
   if (tooSmall_) return false;  // nothing to act on is shown
   if (in.kind == TypedInput::Kind::MousePress) {
     MouseEvent m = in.mouse;
@@ -508,6 +602,8 @@ void RequireTerminal() {
   std::fprintf(stderr, "nodapex: needs a terminal: standard %s is not one\n", missing);
   std::exit(1);
 }
+
+void RequireTerminalDescription() { UsableCaps(); }
 
 std::unique_ptr<Terminal> OpenTerminal() { return std::make_unique<TtyTerminal>(); }
 

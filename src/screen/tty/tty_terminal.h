@@ -14,12 +14,25 @@ namespace nodapex {
 // "nodapex: needs a terminal: standard input is not one".
 void RequireTerminal();
 
+// Loads the terminal's description and checks that the grid can be shown
+// through it, without taking the terminal, so that nothing is written to it
+// or made anywhere before an unusable one is refused. Ends the program with
+// exit code 1 and one line on standard error, saying why:
+//   nodapex: cannot use the terminal "dumb"
+//     (a type without a description, a generic or hard-copy one, or one
+//     that cannot place the cursor)
+//   nodapex: cannot open the terminal description: Too many open files
+//   nodapex: cannot open the terminal description: /usr/share/terminfo/x/xterm: Permission denied
+// OpenTerminal takes the description loaded here, or loads it itself.
+void RequireTerminalDescription();
+
 // Takes over the terminal on standard input and output and installs it as
 // the one that FatalIoError and the signals restore:
 //   auto term = OpenTerminal(); SetTerminal(term.get()); ... RestoreVideoMode();
 // Ends the program with a message on standard error, before anything is
-// written, when the terminal type is unknown or cannot place the cursor, or
-// when the terminal's modes cannot be read or set.
+// written, when the terminal's description cannot be used (as
+// RequireTerminalDescription), or when the terminal's modes cannot be read
+// or set.
 //
 // The terminal waits on the keyboard and on the signals, never waking while
 // idle. The end of input, or a write the terminal refuses, ends the program

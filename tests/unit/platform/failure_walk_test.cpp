@@ -573,7 +573,8 @@ TEST(FailureWalk, TheMessageWithoutHardLinks) { Walk(MessageWithoutHardLinks());
 // ---- The terminal ----
 
 // The real terminal in a child, on a pseudo-terminal of the parent's: it
-// takes the terminal, shows a screen, reads the key typed ahead, drops what
+// takes the terminal, asks what the terminal repeats (the parent answers, behind
+// the key typed ahead), shows a screen, reads the key typed ahead, drops what
 // else was typed and gives the terminal back.
 struct TerminalRun {
   int status = -1;
@@ -617,17 +618,44 @@ bool SameModes(const termios& a, const termios& b) {
   _exit(0);
 }
 
-// Reads the terminal's output and the report until the child ends; false
-// when it has not ended within the bound.
+// Answers what the terminal was asked in the output since `from`, as a
+// terminal that does not repeat characters answers (the cursor one column
+// on), at once.
+void Answer(int master, const std::string& shown, std::size_t& from) {
+  struct Request {
+    const char* asked;
+    const char* answer;
+  };
+  static constexpr Request kRequests[] = {{"\x1b[6n", "\x1b[2;2R"}, {"\x1b[>c", "\x1b[>1;10;0c"}};
+  while (true) {
+    std::size_t first = std::string::npos;
+    const Request* request = nullptr;
+    for (const Request& q : kRequests)
+      if (std::size_t at = shown.find(q.asked, from); at < first) {
+        first = at;
+        request = &q;
+      }
+    if (request == nullptr) return;
+    from = first + std::strlen(request->asked);
+    std::size_t length = std::strlen(request->answer);
+    if (write(master, request->answer, length) != static_cast<ssize_t>(length)) std::abort();
+  }
+}
+
+// Reads the terminal's output and the report until the child ends,
+// answering what the terminal is asked; false when the child has not ended
+// within the bound.
 bool ReadUntilTheEnd(int master, int err, TerminalRun& r) {
   constexpr int kBoundMs = 10000;
   char buf[4096];
+  std::size_t answered = 0;
   while (true) {
     struct pollfd fds[2] = {{master, POLLIN, 0}, {err, POLLIN, 0}};
     if (poll(fds, 2, kBoundMs) <= 0) return false;
     if (fds[0].revents & POLLIN) {
       ssize_t n = read(master, buf, sizeof buf);
       if (n > 0) r.shown.append(buf, static_cast<std::size_t>(n));
+      Answer(master, r.shown, answered);
     }
     if (fds[1].revents & (POLLIN | POLLHUP)) {
       ssize_t n = read(err, buf, sizeof buf);

@@ -21,6 +21,21 @@ TypedInput M(MouseEvent::Button button, int col, int row) {
   return p;
 }
 
+TypedInput Position(int row, int col, KeyCode asKey = Key::None) {
+  TypedInput p;
+  p.kind = TypedInput::Kind::PositionReport;
+  p.key = asKey;
+  p.report = {row, col, 0};
+  return p;
+}
+
+TypedInput Attributes(int type, int version, int more) {
+  TypedInput p;
+  p.kind = TypedInput::Kind::DeviceAttributes;
+  p.report = {type, version, more};
+  return p;
+}
+
 TypedInput NoSuchCharacter() {
   TypedInput p;
   p.kind = TypedInput::Kind::NoSuchCharacter;
@@ -35,6 +50,10 @@ std::string Show(const std::vector<TypedInput>& in) {
       std::snprintf(buf, sizeof buf, "mouse %d at %d,%d ", p.mouse.button, p.mouse.col, p.mouse.row);
     else if (p.kind == TypedInput::Kind::NoSuchCharacter)
       std::snprintf(buf, sizeof buf, "no such character ");
+    else if (p.kind == TypedInput::Kind::PositionReport)
+      std::snprintf(buf, sizeof buf, "position %d;%d (%04X) ", p.report[0], p.report[1], p.key);
+    else if (p.kind == TypedInput::Kind::DeviceAttributes)
+      std::snprintf(buf, sizeof buf, "attributes %d;%d;%d ", p.report[0], p.report[1], p.report[2]);
     else
       std::snprintf(buf, sizeof buf, "%04X ", p.key);
     out += buf;
@@ -91,6 +110,15 @@ TEST(KeyParser, BytesAndTimeMakeKeys) {
       {"mouse: a release and a drag are no clicks", {{"\x1b[<0;30;10m\x1b[<32;3;3Mx"}}, {K('x')}},
       {"mouse: the older encoding", {{x10Left + x10Release}}, {M(MouseEvent::Left, 30, 10)}},
       {"mouse: a report split across reads", {{"\x1b[<0;3"}, {"0;10M", 5}}, {M(MouseEvent::Left, 30, 10)}},
+      {"the terminal's answers: a position and its device attributes",
+       {{"\x1b[2;4R\x1b[>83;40900;0c\x1b[>84;0;0cx"}},
+       {Position(2, 4, Key::F3), Attributes(83, 40900, 0), Attributes(84, 0, 0), K('x')}},
+      {"a position report split across reads, and one that is Shift-F3",
+       {{"\x1b[2"}, {"5;80R", 5}, {"\x1b[1;2R"}}, {Position(25, 80, Key::F3), Position(1, 2, Key::F3)}},
+      {"device attributes with numbers missing", {{"\x1b[>1c\x1b[>c"}},
+       {Attributes(1, 0, 0), Attributes(0, 0, 0)}},
+      {"no position without two numbers: a key with modifiers, or nothing",
+       {{"\x1b[2R\x1b[;4R\x1b[2;R\x1b[2;3;4Rz"}}, {K(Key::F3), K(Key::F3), K(Key::F3), K('z')}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -64,11 +64,11 @@ TEST(Painter, SendsOnlyTheChangedCellsTheCheapestWay) {
       {"a run of one character: the first, then repeat; the row by its number alone",
        Xterm256, true, [](Grid& g) { Row(g, 5, 1, 30, 196, Attr(15, 1)); },
        "\x1b[5d\x1b[97;44m─\x1b[29b"},
-      {"inside a multiplexer that repeats only one-byte characters: a run of a "
+      {"a terminal that repeats only one-byte characters (tmux): a run of a "
        "UTF-8 one written out, a run of ASCII still repeated",
        [] {
          TerminalCaps c = Xterm256();
-         c.repOneByteOnly = true;
+         c.repeatsUtf8 = false;
          return c;
        },
        true,
@@ -77,6 +77,19 @@ TEST(Painter, SendsOnlyTheChangedCellsTheCheapestWay) {
          Row(g, 5, 7, 12, 'x', Attr(15, 1));
        },
        "\x1b[5d\x1b[97;44m──────x\x1b[5b"},
+      {"a description with repeat, but a terminal that has not shown it repeats: "
+       "every character",
+       [] {
+         TerminalCaps c = Xterm256();
+         c.repeatsOneByte = c.repeatsUtf8 = false;
+         return c;
+       },
+       true,
+       [](Grid& g) {
+         Row(g, 5, 1, 3, 196, Attr(15, 1));
+         Row(g, 5, 4, 9, 'x', Attr(15, 1));
+       },
+       "\x1b[5d\x1b[97;44m───xxxxxx"},
       {"no repeat: every character, the line-drawing set by SO",
        Linux, false, [](Grid& g) { Row(g, 5, 1, 30, 196, Attr(15, 1)); },
        "\x1b[5d\x1b[1;44m\x0e" + std::string(30, 'q')},
