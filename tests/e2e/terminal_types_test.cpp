@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,18 @@
 namespace nodapex::e2e {
 namespace {
 
-bool IsXterm256(const TerminalType& t) { return std::string(t.term) == "xterm-256color"; }
+// The harness's terminal types, and some whose descriptions differ from
+// theirs where the painter must not be caught out: a reset that leaves the
+// line-drawing set on (st's, the X11R6 xterm's), a terminal that wraps at
+// once and has no way to turn the margins off (ANSI).
+constexpr TerminalType kWalked[] = {
+    kTerminalTypes[0], kTerminalTypes[1], kTerminalTypes[2], kTerminalTypes[3], kTerminalTypes[4],
+    {"st-256color", "C", true, false}, {"xterm-color", "C", true, false}, {"ansi", "C.UTF-8", true, true},
+};
+static_assert(std::size(kTerminalTypes) == 5, "the walk takes every type of the harness");
+
+// The terminals of 256 colours are given the sixteen; the others eight.
+bool IsXterm256(const TerminalType& t) { return std::string(t.term).ends_with("256color"); }
 
 bool WaitForMenu(TerminalSession& s, const TerminalType& t) {
   // The bar on row 25 is the last part of the screen to arrive.
@@ -41,8 +53,8 @@ void ExpectBlock(const TerminalSession& s, const TerminalType& t, int col, int r
   SCOPED_TRACE("block at " + std::to_string(col) + "," + std::to_string(row));
   if (t.unicode) {
     EXPECT_EQ(s.CellText(col, row), glyph);
-    EXPECT_EQ(s.Fg(col, row), fg);
-    EXPECT_EQ(s.Bg(col, row), bg);
+    EXPECT_EQ(s.Fg(col, row), Expected(t, fg, bg).fg);
+    EXPECT_EQ(s.Bg(col, row), Expected(t, fg, bg).bg);
   } else if (t.colours) {
     EXPECT_EQ(s.CellText(col, row), " ");
     EXPECT_EQ(s.Bg(col, row), IsXterm256(t) ? fg : fg & 7);
@@ -66,7 +78,7 @@ void ExpectCell(const TerminalSession& s, const TerminalType& t, int col, int ro
 }
 
 TEST(TerminalTypesE2e, TitleFrameAndMenuInTheGlyphsAndColoursOfEach) {
-  for (const TerminalType& t : kTerminalTypes) {
+  for (const TerminalType& t : kWalked) {
     SCOPED_TRACE(std::string(t.term) + " " + t.lang);
     TerminalSession s(NODAPEX_BINARY, RunOptions::On(t));
     ASSERT_TRUE(WaitForMenu(s, t));
@@ -128,7 +140,7 @@ void ExpectTheSameWhenDrawnAfresh(TerminalSession& s, const char* after) {
 }
 
 TEST(TerminalTypesE2e, ChangesReadAsTheScreenDrawnAfresh) {
-  for (const TerminalType& t : kTerminalTypes) {
+  for (const TerminalType& t : kWalked) {
     SCOPED_TRACE(std::string(t.term) + " " + t.lang);
     TerminalSession s(NODAPEX_BINARY, RunOptions::On(t));
     ASSERT_TRUE(WaitForMenu(s, t));
