@@ -19,14 +19,16 @@ namespace {
 // theirs where the painter must not be caught out: a reset that leaves the
 // line-drawing set on (st's, the X11R6 xterm's), a terminal that wraps at
 // once and has no way to turn the margins off (ANSI).
-constexpr TerminalType kWalked[] = {
-    kTerminalTypes[0], kTerminalTypes[1], kTerminalTypes[2], kTerminalTypes[3], kTerminalTypes[4],
-    {"st-256color", "C", true, false}, {"xterm-color", "C", true, false}, {"ansi", "C.UTF-8", true, true},
-};
-static_assert(std::size(kTerminalTypes) == 5, "the walk takes every type of the harness");
+std::vector<TerminalType> Walked() {
+  std::vector<TerminalType> types(std::begin(kTerminalTypes), std::end(kTerminalTypes));
+  types.push_back({"st-256color", "C", true, false});
+  types.push_back({"xterm-color", "C", true, false});
+  types.push_back({"ansi", "C.UTF-8", true, true});
+  return types;
+}
 
-// The terminals of 256 colours are given the sixteen; the others eight.
-bool IsXterm256(const TerminalType& t) { return std::string(t.term).ends_with("256color"); }
+// The terminals of 256 colours are given sixteen; the others eight.
+bool SixteenColours(const TerminalType& t) { return std::string(t.term).ends_with("256color"); }
 
 bool WaitForMenu(TerminalSession& s, const TerminalType& t) {
   // The bar on row 25 is the last part of the screen to arrive.
@@ -42,7 +44,7 @@ struct Look {
 };
 Look Expected(const TerminalType& t, int fg, int bg) {
   if (!t.colours) return {-1, -1, fg >= 9, bg == 7 || bg >= 8};
-  if (IsXterm256(t)) return {fg, bg, false, false};
+  if (SixteenColours(t)) return {fg, bg, false, false};
   return {fg & 7, bg & 7, fg >= 8, false};  // bright foregrounds as bold
 }
 
@@ -57,7 +59,7 @@ void ExpectBlock(const TerminalSession& s, const TerminalType& t, int col, int r
     EXPECT_EQ(s.Bg(col, row), Expected(t, fg, bg).bg);
   } else if (t.colours) {
     EXPECT_EQ(s.CellText(col, row), " ");
-    EXPECT_EQ(s.Bg(col, row), IsXterm256(t) ? fg : fg & 7);
+    EXPECT_EQ(s.Bg(col, row), SixteenColours(t) ? fg : fg & 7);
   } else {
     EXPECT_EQ(s.CellText(col, row), " ");
     EXPECT_EQ(s.Reverse(col, row), !Expected(t, fg, bg).reverse);
@@ -78,7 +80,7 @@ void ExpectCell(const TerminalSession& s, const TerminalType& t, int col, int ro
 }
 
 TEST(TerminalTypesE2e, TitleFrameAndMenuInTheGlyphsAndColoursOfEach) {
-  for (const TerminalType& t : kWalked) {
+  for (const TerminalType& t : Walked()) {
     SCOPED_TRACE(std::string(t.term) + " " + t.lang);
     TerminalSession s(NODAPEX_BINARY, RunOptions::On(t));
     ASSERT_TRUE(WaitForMenu(s, t));
@@ -140,7 +142,7 @@ void ExpectTheSameWhenDrawnAfresh(TerminalSession& s, const char* after) {
 }
 
 TEST(TerminalTypesE2e, ChangesReadAsTheScreenDrawnAfresh) {
-  for (const TerminalType& t : kWalked) {
+  for (const TerminalType& t : Walked()) {
     SCOPED_TRACE(std::string(t.term) + " " + t.lang);
     TerminalSession s(NODAPEX_BINARY, RunOptions::On(t));
     ASSERT_TRUE(WaitForMenu(s, t));
