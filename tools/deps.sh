@@ -26,8 +26,9 @@ need_test="pkg-config libgtest-dev libvterm-dev groff-base crashmail binkd tmux 
 # callgrind, which counts the search's instructions.
 need_bench="ripgrep time dialog whiptail strace python3-pyte valgrind"
 # clang with libFuzzer and the sanitizers' run-time, and libvterm through
-# pkg-config, in which the painter's target reads the screens it paints.
-need_fuzz="clang libclang-rt-14-dev pkg-config libvterm-dev"
+# pkg-config, in which the painter's target reads the screens it paints, and
+# ncurses-term, which has some of the descriptions it paints for.
+need_fuzz="clang libclang-rt-14-dev pkg-config libvterm-dev ncurses-term"
 # dpkg-buildpackage and its build-essential check, debhelper, lintian, and
 # file, with which tools/check_deb.sh looks at the packaged program; and,
 # when the tests run, autopkgtest, which runs the package's own tests.

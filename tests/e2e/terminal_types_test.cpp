@@ -22,7 +22,20 @@
 namespace nodapex::e2e {
 namespace {
 
-bool IsXterm256(const TerminalType& t) { return std::string(t.term) == "xterm-256color"; }
+// The harness's terminal types, and some whose descriptions differ from
+// theirs where the painter must not be caught out: a reset that leaves the
+// line-drawing set on (st's, the X11R6 xterm's), a terminal that wraps at
+// once and has no way to turn the margins off (ANSI).
+std::vector<TerminalType> Walked() {
+  std::vector<TerminalType> types(std::begin(kTerminalTypes), std::end(kTerminalTypes));
+  types.push_back({"st-256color", "C", true, false});
+  types.push_back({"xterm-color", "C", true, false});
+  types.push_back({"ansi", "C.UTF-8", true, true});
+  return types;
+}
+
+// The terminals of 256 colours are given sixteen; the others eight.
+bool SixteenColours(const TerminalType& t) { return std::string(t.term).ends_with("256color"); }
 
 bool WaitForMenu(TerminalSession& s, const TerminalType& t) {
   // The bar on row 25 is the last part of the screen to arrive.
@@ -38,7 +51,7 @@ struct Look {
 };
 Look Expected(const TerminalType& t, int fg, int bg) {
   if (!t.colours) return {-1, -1, fg >= 9, bg == 7 || bg >= 8};
-  if (IsXterm256(t)) return {fg, bg, false, false};
+  if (SixteenColours(t)) return {fg, bg, false, false};
   return {fg & 7, bg & 7, fg >= 8, false};  // bright foregrounds as bold
 }
 
@@ -49,11 +62,11 @@ void ExpectBlock(const TerminalSession& s, const TerminalType& t, int col, int r
   SCOPED_TRACE("block at " + std::to_string(col) + "," + std::to_string(row));
   if (t.unicode) {
     EXPECT_EQ(s.CellText(col, row), glyph);
-    EXPECT_EQ(s.Fg(col, row), fg);
-    EXPECT_EQ(s.Bg(col, row), bg);
+    EXPECT_EQ(s.Fg(col, row), Expected(t, fg, bg).fg);
+    EXPECT_EQ(s.Bg(col, row), Expected(t, fg, bg).bg);
   } else if (t.colours) {
     EXPECT_EQ(s.CellText(col, row), " ");
-    EXPECT_EQ(s.Bg(col, row), IsXterm256(t) ? fg : fg & 7);
+    EXPECT_EQ(s.Bg(col, row), SixteenColours(t) ? fg : fg & 7);
   } else {
     EXPECT_EQ(s.CellText(col, row), " ");
     EXPECT_EQ(s.Reverse(col, row), !Expected(t, fg, bg).reverse);
@@ -74,7 +87,7 @@ void ExpectCell(const TerminalSession& s, const TerminalType& t, int col, int ro
 }
 
 TEST(TerminalTypesE2e, TitleFrameAndMenuInTheGlyphsAndColoursOfEach) {
-  for (const TerminalType& t : kTerminalTypes) {
+  for (const TerminalType& t : Walked()) {
     SCOPED_TRACE(std::string(t.term) + " " + t.lang);
     TerminalSession s(NODAPEX_BINARY, RunOptions::On(t));
     ASSERT_TRUE(WaitForMenu(s, t));
@@ -185,7 +198,7 @@ bool Walk(TerminalSession& s, const TerminalType& t, const std::function<void(co
 }
 
 TEST(TerminalTypesE2e, ChangesReadAsTheScreenDrawnAfresh) {
-  for (const TerminalType& t : kTerminalTypes) {
+  for (const TerminalType& t : Walked()) {
     SCOPED_TRACE(std::string(t.term) + " " + t.lang);
     TerminalSession s(NODAPEX_BINARY, RunOptions::On(t));
     ASSERT_TRUE(Walk(s, t, [&](const char* after) {

@@ -4,8 +4,12 @@
 // where a character shows it) and the cursor; and B painted on a blank
 // terminal must read as the cells the painter was given. For the
 // capabilities of xterm-256color, xterm, linux, vt100 and screen, the
-// terminal types the program is tried under, in either locale, on terminals
-// of 80 x 25, 80 x 24 and larger, and with some of their strings left out.
+// terminal types the program is tried under, and of st-256color and
+// xterm-color (a reset that leaves the line-drawing set on) and ansi (a
+// terminal that wraps at once, without a way to turn the margins off), in
+// either locale, on terminals of 80 x 25, 80 x 24 and larger, and with some
+// of their strings left out. libvterm waits to wrap, as tmux does, whatever
+// the description says: on ansi it is such a terminal.
 //
 // What the second check holds for every pen change: each terminal reads two
 // SGR sequences in a row as the one they are joined into.
@@ -19,6 +23,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz_input.h"
@@ -33,8 +38,10 @@ using namespace nodapex;
 
 namespace {
 
-constexpr const char* kTypes[] = {"xterm-256color", "xterm", "linux", "vt100", "screen"};
-constexpr int kTypeCount = sizeof kTypes / sizeof *kTypes;
+// Eight, chosen by the first byte's three low bits.
+constexpr const char* kTypes[] = {"xterm-256color", "xterm",       "linux",       "vt100",
+                                  "screen",         "st-256color", "xterm-color", "ansi"};
+static_assert(sizeof kTypes / sizeof *kTypes == 8);
 
 struct Size {
   int cols, rows, left, top;
@@ -291,7 +298,7 @@ void Change(Grid& g, fuzz::FuzzInput& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::FuzzInput in(data, size);
   std::uint8_t flags = in.Byte();
-  int type = flags % kTypeCount;
+  int type = flags & 7;
   bool utf8 = (flags / 8) & 1;
   const Size& sz = kSizes[(flags / 16) & 3];
   TerminalCaps caps = CapsOf(type);
@@ -299,13 +306,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // of one byte, as tmux.
   caps.repeatsOneByte = true;
   caps.repeatsUtf8 = !((flags / 64) & 1);
-  // The painter scrolls rows with its pen as it is, and takes the rows that
-  // come in to be blank in the background where the terminal erases in it
-  // (bce), else in the default colours. libvterm fills them with the whole
-  // pen, reverse video included, whatever the terminal: on vt100 (reverse
-  // for colours) and screen (no bce) they differ until the pen is reset
-  // before scrolling. Those two are tried without scrolling.
-  if (!caps.bce) caps.csr.clear();
+  // libvterm takes ansi's way to the PC's line characters (SGR 11, another
+  // font) for a font of its own and shows the letters: ansi is tried
+  // without them.
+  if (std::string_view(kTypes[type]) == "ansi") caps.smacs.clear();
   // And with some of the strings left out, as other descriptions lack them:
   // the painter finds its way with those that remain.
   if (flags & 128) {

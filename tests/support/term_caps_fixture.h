@@ -28,6 +28,9 @@ inline TerminalCaps Xterm256() {
   c.clear = "\x1b[H\x1b[2J";
   c.rmam = "\x1b[?7l";
   c.smam = "\x1b[?7h";
+  c.ich = "\x1b[%p1%d@";
+  c.smir = "\x1b[4h";
+  c.rmir = "\x1b[4l";
   c.sgr0 = "\x1b(B\x1b[m";
   c.sgr = "%?%p9%t\x1b(0%e\x1b(B%;\x1b[0%?%p6%t;1%;%?%p5%t;2%;%?%p2%t;4%;%?%p1%p3%|%t;7%;%?%p4%t;5%;%?%p7%t;8%;m";
   c.bold = "\x1b[1m";
@@ -52,6 +55,7 @@ inline TerminalCaps Linux() {
   TerminalCaps c = Xterm256();
   c.rep.clear();
   c.rmam = "\x1b[?7l";
+  c.ich1 = "\x1b[@";
   c.clear = "\x1b[H\x1b[J";
   c.sgr0 = "\x1b[m\x0f";
   c.sgr = "\x1b[0;10%?%p1%t;7%;%?%p2%t;4%;%?%p3%t;7%;%?%p4%t;5%;%?%p5%t;2%;%?%p6%t;1%;m%?%p9%t\x0e%e\x0f%;";

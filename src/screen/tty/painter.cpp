@@ -92,6 +92,78 @@ class PenBytes {
   std::vector<std::string> open_;  // the parameters of the SGR sequences not yet written
 };
 
+// What a terminal's strings do to the characters it shows, as far as the
+// line-drawing set goes: the sets designated as G0 and G1 (ESC ( c, ESC ) c;
+// "0" the line-drawing one, "B" ASCII), which of the two is shown (SI, SO),
+// and the font an SGR sequence chose (10 the primary one; 11 to 19 others,
+// as ANSI consoles take the PC's line characters). SGR 0 is not taken to
+// change the font: whether it does differs among terminals.
+struct CharacterSets {
+  char g0 = 'B', g1 = 'B';
+  bool shifted = false;  // G1 shown
+  int font = 10;
+  friend bool operator==(const CharacterSets&, const CharacterSets&) = default;
+};
+
+CharacterSets After(CharacterSets sets, std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == '\x0e') {
+      sets.shifted = true;
+    } else if (c == '\x0f') {
+      sets.shifted = false;
+    } else if (c == '\x1b' && i + 2 < bytes.size() && (bytes[i + 1] == '(' || bytes[i + 1] == ')')) {
+      (bytes[i + 1] == '(' ? sets.g0 : sets.g1) = bytes[i + 2];
+      i += 2;
+    } else if (c == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      // A control sequence: parameters, then its final byte.
+      std::size_t k = i + 2;
+      std::vector<int> params(1, 0);
+      while (k < bytes.size() && (bytes[k] < 0x40 || bytes[k] > 0x7e)) {
+        if (bytes[k] >= '0' && bytes[k] <= '9')
+          params.back() = std::min(params.back() * 10 + (bytes[k] - '0'), 1000);
+        else if (bytes[k] == ';')
+          params.push_back(0);
+        ++k;
+      }
+      if (k < bytes.size() && bytes[k] == 'm')
+        for (int p : params)
+          if (p >= 10 && p <= 19) sets.font = p;
+      i = k;
+    }
+  }
+  return sets;
+}
+
+// The character sets with the line-drawing set on, and as rmacs leaves them.
+struct LineDrawingStates {
+  CharacterSets on, off;
+};
+LineDrawingStates LineDrawingSwitch(const TerminalCaps& plain) {
+  CharacterSets on = After(After(CharacterSets{}, plain.enacs), plain.smacs);
+  return {on, After(on, plain.rmacs)};
+}
+
+// Whether `bytes`, sent with the line-drawing set on, leave it as rmacs
+// would: false where rmacs does nothing that is understood here, so that
+// rmacs is sent.
+bool EndsLineDrawing(const TerminalCaps& plain, std::string_view bytes) {
+  LineDrawingStates s = LineDrawingSwitch(plain);
+  return !(s.on == s.off) && After(s.on, bytes) == s.off;
+}
+
+// Whether `bytes`, sent with the line-drawing set off, turn it on as smacs would.
+bool StartsLineDrawing(const TerminalCaps& plain, std::string_view bytes) {
+  LineDrawingStates s = LineDrawingSwitch(plain);
+  return !(s.on == s.off) && After(s.off, bytes) == s.on;
+}
+
+// Whether `bytes`, sent with the line-drawing set off, leave it off.
+bool KeepsLineDrawingOff(const TerminalCaps& plain, std::string_view bytes) {
+  LineDrawingStates s = LineDrawingSwitch(plain);
+  return After(s.off, bytes) == s.off;
+}
+
 }  // namespace
 
 Painter::Painter(TerminalCaps caps) : caps_(std::move(caps)), plain_(WithoutPadding(caps_)) {
@@ -101,6 +173,30 @@ Painter::Painter(TerminalCaps caps) : caps_(std::move(caps)), plain_(WithoutPadd
     std::string r = Expand(caps_.rep, 'x', 3);
     canRepeat_ = r.size() > 1 && r[0] == 'x' && r.find('x', 1) == std::string::npos;
   }
+  // Many a reset (st's "\E[0m", the X11R6 xterm's "\E[m") leaves the
+  // line-drawing set on: rmacs follows it then.
+  resetEndsLineDrawing_ = plain_.smacs.empty() || EndsLineDrawing(plain_, plain_.sgr0);
+  // Before the reset where that changes nothing, so that the reset's SGR
+  // sequence can be joined to the colours after it.
+  endBeforeReset_ = KeepsLineDrawingOff(plain_, plain_.sgr0);
+  // One cell inserted before a character: the shortest of ich1, ich and
+  // the character written in insert mode.
+  bool insertMode = !plain_.smir.empty() && !plain_.rmir.empty();
+  const std::pair<std::string, std::string> ways[] = {
+      {plain_.ich1, ""}, {Expand(caps_.ich, 1), ""}, {insertMode ? plain_.smir : "", plain_.rmir}};
+  for (const auto& [before, after] : ways) {
+    if (before.empty()) continue;
+    if (insertBefore_.empty() || before.size() + after.size() < insertBefore_.size() + insertAfter_.size()) {
+      insertBefore_ = before;
+      insertAfter_ = after;
+    }
+  }
+}
+
+// Every attribute off, the line-drawing set too.
+std::string Painter::PenReset() const {
+  if (resetEndsLineDrawing_) return plain_.sgr0;
+  return endBeforeReset_ ? plain_.rmacs + plain_.sgr0 : plain_.sgr0 + plain_.rmacs;
 }
 
 const std::string& Painter::Cached(std::vector<std::string>& cache, const std::string& cap, int n) const {
@@ -126,7 +222,7 @@ void Painter::Start(int cols, int rows, std::string& out) {
   // not do anyway), and every attribute is off, before the screen is cleared
   // in the terminal's own colours.
   if (!caps_.csr.empty()) out += Expand(caps_.csr, 0, rows - 1);
-  out += plain_.sgr0;
+  out += PenReset();
   st_ = State{};
   st_.penKnown = true;
   if (!caps_.clear.empty()) {
@@ -171,7 +267,7 @@ void Painter::ShowCursor(const TermScreen& wanted, std::string& out) {
   st_.col = wanted.cursorCol;
   st_.row = wanted.cursorRow;
   st_.placed = true;
-  st_.wrapPending = false;
+  st_.wrapPending = st_.justWrapped = false;
   if (wanted.cursor == Look::Hidden || (cursorKnown_ && cursor_ == wanted.cursor)) return;
   // The block is the normal cursor made very visible ("cvvis"), which shows
   // a hidden cursor on some terminals and only changes its look on others
@@ -222,9 +318,15 @@ void Painter::ScrollRows(const Scroll& scroll, std::string& out) {
   int top = scroll.shift > 0 ? scroll.first : scroll.first + scroll.shift;
   int bottom = scroll.shift > 0 ? scroll.last + scroll.shift : scroll.last;
   int lines = scroll.shift > 0 ? scroll.shift : -scroll.shift;
-  if (!st_.penKnown) {
-    out += plain_.sgr0;
-    st_.pen = Pen{};
+  // The terminal fills the lines that come in with the background it erases
+  // in: the pen's, where it has bce, else its own. Some (libvterm, and the
+  // terminals built on it) use the whole pen, reverse video too; so the
+  // pen is reset first, as curses does, unless only its colours are set on
+  // a terminal that erases in them.
+  const Pen none;
+  if (!st_.penKnown || (st_.pen.attrs & TermCell::kReverse) || (!caps_.bce && !(st_.pen == none))) {
+    out += PenTo(st_, none);
+    st_.pen = none;
     st_.penKnown = true;
   }
   out += Expand(caps_.csr, top, bottom);
@@ -234,6 +336,7 @@ void Painter::ScrollRows(const Scroll& scroll, std::string& out) {
   for (int i = 0; i < lines; ++i) out += step;
   out += Expand(caps_.csr, 0, rows_ - 1);
   st_.placed = false;
+  st_.justWrapped = false;
   // The lines that come in are blank, in the background erasing gives.
   TermCell blank{' ', st_.pen.fg, caps_.bce ? st_.pen.bg : std::int16_t(-1), 0};
   auto at = [&](int r) { return shown_.begin() + r * cols_; };
@@ -251,15 +354,40 @@ bool Painter::LastCellWraps(int col, int row) const {
   return caps_.am && !caps_.xenl && col == cols_ - 1 && row == rows_ - 1;
 }
 
-bool Painter::Unwritable(int col, int row) const {
-  return LastCellWraps(col, row) && (caps_.rmam.empty() || caps_.smam.empty());
+// That last cell, when it can be neither erased (which never scrolls), nor
+// written with the margins off, nor pushed into place by inserting a cell
+// before it.
+bool Painter::Unwritable(const TermCell& want, int col, int row) const {
+  return LastCellWraps(col, row) && !(Erasable(want) && !plain_.el.empty()) && !MarginsGoOff() &&
+         (insertBefore_.empty() || cols_ < 2);
+}
+
+// Whether the last cell is written as curses writes it where the margins
+// stay on: one cell to the left, then pushed right by the cell that goes
+// there, inserted before it.
+bool Painter::LastCellInserted(const TermScreen& wanted) const {
+  const TermCell& last = wanted.At(cols_ - 1, rows_ - 1);
+  return LastCellWraps(cols_ - 1, rows_ - 1) && !MarginsGoOff() && !(Erasable(last) && !plain_.el.empty()) &&
+         !insertBefore_.empty() && cols_ >= 2;
 }
 
 bool Painter::Differs(const TermScreen& wanted, int col, int row) const {
   const TermCell& want = wanted.cells[static_cast<std::size_t>(row * cols_ + col)];
   const TermCell& shown = shown_[static_cast<std::size_t>(row * cols_ + col)];
   bool same = UnderCursor(col, row) ? want == shown : Alike(want, shown);
-  return !same && !Unwritable(col, row);
+  return !same && !Unwritable(want, col, row);
+}
+
+// Where a stretch from `col` begins: moved to, or, right after the last
+// column of a terminal that wraps at once, there already for a character.
+Painter::State Painter::StretchStart(int col, int row) const {
+  State at = st_;
+  at.justWrapped = st_.justWrapped && st_.col == col && st_.row == row;
+  at.col = col;
+  at.row = row;
+  at.placed = true;
+  at.wrapPending = false;
+  return at;
 }
 
 void Painter::PaintRow(const TermScreen& wanted, int row, std::string& out) {
@@ -267,13 +395,10 @@ void Painter::PaintRow(const TermScreen& wanted, int row, std::string& out) {
   while (true) {
     while (x < cols_ && !Differs(wanted, x, row)) ++x;
     if (x >= cols_) return;
+    if (x == cols_ - 1 && row == rows_ - 1 && LastCellInserted(wanted)) x = cols_ - 2;
     int end = StretchEnd(wanted, row, x);
-    out += MoveTo(st_, x, row);
-    State at = st_;
-    at.col = x;
-    at.row = row;
-    at.placed = true;
-    at.wrapPending = false;
+    State at = StretchStart(x, row);
+    if (!at.justWrapped) out += MoveTo(st_, x, row);
     Emit(Cells(wanted, row, x, end, at), row, out);
     x = end;
   }
@@ -283,11 +408,7 @@ void Painter::PaintRow(const TermScreen& wanted, int row, std::string& out) {
 // the unchanged ones between them where writing those again costs less than
 // moving over them. Where it ends.
 int Painter::StretchEnd(const TermScreen& wanted, int row, int from) const {
-  State at = st_;
-  at.col = from;
-  at.row = row;
-  at.placed = true;
-  at.wrapPending = false;
+  const State at = StretchStart(from, row);
   int end = from + 1;
   while (true) {
     while (end < cols_ && Differs(wanted, end, row)) ++end;
@@ -315,35 +436,73 @@ void Painter::Emit(const Writing& writing, int row, std::string& out) {
 
 Painter::Writing Painter::Cells(const TermScreen& wanted, int row, int from, int to, State st) const {
   Writing w;
+  // The last cell inserted: first the cells before the two it takes.
+  bool inserting = to == cols_ && row == rows_ - 1 && LastCellInserted(wanted);
+  int stop = inserting ? cols_ - 2 : to;
   int x = from;
-  while (x < to) {
-    Run run = RunAt(wanted, row, x, to, st);
+  while (x < stop) {
+    Run run = RunAt(wanted, row, x, stop, st);
     const Pen pen{run.cell.fg, run.cell.bg, run.cell.attrs};
     w.bytes += PenTo(st, pen);
     st.pen = pen;
     st.penKnown = true;
-    bool erasedToEnd = run.count > 1 && Erasable(run.cell) && !plain_.el.empty();
-    if (LastCellWraps(x + run.count - 1, row) && !erasedToEnd) {
+    if (LastCellWraps(x + run.count - 1, row)) {
+      if (Erasable(run.cell) && !plain_.el.empty()) {
+        // Erased to the end of the row, which never scrolls.
+        if (st.justWrapped) w.bytes += MoveTo(st, x, row);
+        w.bytes += plain_.el;
+        st.col = x;
+        st.wrapPending = st.justWrapped = false;
+        w.runs.push_back(run);
+        x += run.count;
+        continue;
+      }
       if (run.count > 1) {
         run.count -= 1;  // the last cell is written alone, next
       } else {
-        // The terminal's last cell, written with the margins off so it cannot scroll.
+        // The terminal's last cell, written with the margins off so it
+        // cannot scroll: the cursor stays on it.
         w.bytes += plain_.rmam;
         WriteGlyph(run.cell, st, w.bytes);
         w.bytes += plain_.smam;
         st.col = x;
-        st.wrapPending = false;
+        st.row = row;
+        st.wrapPending = st.justWrapped = false;
         w.runs.push_back(run);
         x += 1;
         continue;
       }
     }
-    WriteRun(run, row, to, st, w.bytes);
+    WriteRun(run, row, stop, st, w.bytes);
     w.runs.push_back(run);
     x += run.count;
   }
+  if (inserting) InsertLastCell(wanted, row, st, w);
   w.after = st;
   return w;
+}
+
+// The last two cells of the screen, the cursor on the first of them: the
+// last one's character written there, the cursor moved back onto it, and
+// the character of the first inserted before it, which pushes it into the
+// last column without the cursor reaching that column.
+void Painter::InsertLastCell(const TermScreen& wanted, int row, State& st, Writing& w) const {
+  auto write = [&](int col, const std::string& before, const std::string& after) {
+    Run run = RunAt(wanted, row, col, col + 1, st);
+    const Pen pen{run.cell.fg, run.cell.bg, run.cell.attrs};
+    w.bytes += PenTo(st, pen);
+    st.pen = pen;
+    st.penKnown = true;
+    w.bytes += before;
+    WriteGlyph(run.cell, st, w.bytes);
+    w.bytes += after;
+    return run;
+  };
+  Run last = write(cols_ - 1, "", "");
+  w.bytes += MoveTo(st, cols_ - 2, row);
+  st.col = cols_ - 2;
+  w.runs.push_back(write(cols_ - 2, insertBefore_, insertAfter_));
+  w.runs.push_back(last);
 }
 
 // The run of cells alike from `x`, and the look it is written in; the cell
@@ -382,13 +541,16 @@ void Painter::WriteRun(const Run& run, int row, int to, State& st, std::string& 
   if (canRepeat_ && repeated > 1 && (glyph == 1 ? caps_.repeatsOneByte : caps_.repeatsUtf8))
     repeat = RepeatTail(repeated - 1);
   std::string erase = EraseBytes(run, row, to, st);
+  // Erasing right after the last column of a terminal that wraps at once
+  // must be moved to: one that waits to wrap would erase the row before.
+  if (!erase.empty() && st.justWrapped) erase = MoveTo(st, x, row) + erase;
   std::size_t viaRepeat = repeat.empty() ? SIZE_MAX : glyph * (1 + count - repeated) + repeat.size();
   std::size_t viaErase = erase.empty() ? SIZE_MAX : erase.size();
   if (viaErase < plain && viaErase < viaRepeat) {
     out += erase;
     // The cursor stays where the erasing began, or was moved past the blanks.
     st.col = x + count == cols_ || x + count >= to ? x : x + count;
-    st.wrapPending = false;
+    st.wrapPending = st.justWrapped = false;
   } else if (viaRepeat < plain) {
     WriteGlyph(c, st, out);
     out += repeat;
@@ -410,6 +572,7 @@ std::string Painter::EraseBytes(const Run& run, int row, int to, const State& st
   if (past < to) {
     State after = st;
     after.col = run.from;
+    after.justWrapped = false;
     erase += MoveTo(after, past, row);
   }
   return erase;
@@ -426,6 +589,7 @@ void Painter::WriteGlyph(const TermCell& cell, State& st, std::string& out) cons
 void Painter::Advance(State& st, int cells) const {
   if (cells <= 0) return;
   st.col += cells;
+  st.justWrapped = false;
   if (st.col < cols_) return;
   // Past the last column: the cursor waits there, or wraps at once.
   if (!caps_.am) {
@@ -436,6 +600,7 @@ void Painter::Advance(State& st, int cells) const {
   } else {
     st.col = 0;
     st.row += 1;
+    st.justWrapped = true;
   }
 }
 
@@ -466,6 +631,22 @@ std::string Painter::Horizontal(int from, int to) const {
 }
 
 std::string Painter::MoveTo(const State& st, int col, int row) const {
+  if (st.justWrapped) {
+    // Where the cursor is differs between terminals: only moves to a row
+    // by its number, and always one.
+    State unplaced = st;
+    unplaced.placed = unplaced.justWrapped = false;
+    std::string best = MoveTo(unplaced, col, row);
+    const std::string& vpa = Cached(vpa_, caps_.vpa, row);
+    std::string column = col == 0 ? plain_.cr : Cached(hpa_, caps_.hpa, col);
+    if (col > 0 && !plain_.cr.empty()) {
+      std::string fromLeft = Horizontal(0, col);
+      if (!fromLeft.empty() && (column.empty() || plain_.cr.size() + fromLeft.size() < column.size()))
+        column = plain_.cr + fromLeft;
+    }
+    if (!vpa.empty() && !column.empty() && vpa.size() + column.size() < best.size()) best = vpa + column;
+    return best;
+  }
   if (st.placed && !st.wrapPending && st.col == col && st.row == row) return {};
   std::string best = Expand(caps_.cup, row, col);
   auto consider = [&](const std::string& s) {
@@ -538,6 +719,8 @@ std::string Painter::BestPen(const State& st, const Pen& want) const {
     if (!have || bytes.size() < best.size()) best = std::move(bytes);
     have = true;
   };
+  // Whether the line-drawing set may be on, to be ended where it is not wanted.
+  bool acsMayBeOn = !st.penKnown || (st.pen.attrs & TermCell::kLineDrawing);
   if (st.penKnown) {
     bool bold = st.pen.attrs & TermCell::kBold, rev = st.pen.attrs & TermCell::kReverse,
          acs = st.pen.attrs & TermCell::kLineDrawing;
@@ -553,7 +736,10 @@ std::string Painter::BestPen(const State& st, const Pen& want) const {
   }
   {
     PenBytes s;
+    bool end = acsMayBeOn && !wantAcs && !resetEndsLineDrawing_;
+    if (end && endBeforeReset_) s.Add(plain_.rmacs);
     s.Add(plain_.sgr0);
+    if (end && !endBeforeReset_) s.Add(plain_.rmacs);
     if (wantBold) s.Add(plain_.bold);
     if (wantRev) s.Add(plain_.rev);
     if (colours(-1, -1, s)) {
@@ -562,10 +748,17 @@ std::string Painter::BestPen(const State& st, const Pen& want) const {
     }
   }
   if (!caps_.sgr.empty()) {
-    std::string& all = sgrFor_[want.attrs & 7];
-    if (all.empty()) all = Expand(caps_.sgr, 0, 0, wantRev, 0, 0, wantBold, 0, 0, wantAcs);
+    std::size_t look = want.attrs & 7;
+    std::string& all = sgrFor_[look];
+    if (all.empty()) {
+      all = Expand(caps_.sgr, 0, 0, wantRev, 0, 0, wantBold, 0, 0, wantAcs);
+      sgrSetsLineDrawing_[look] = plain_.smacs.empty() ||
+                                  (wantAcs ? StartsLineDrawing(plain_, all) : EndsLineDrawing(plain_, all));
+    }
     PenBytes s;
     s.Add(all);
+    // An sgr that leaves the line-drawing set alone: smacs or rmacs after it.
+    if (!sgrSetsLineDrawing_[look] && (wantAcs || acsMayBeOn)) s.Add(wantAcs ? plain_.smacs : plain_.rmacs);
     if (colours(-1, -1, s)) consider(s);
   }
   return best;

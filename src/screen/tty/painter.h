@@ -40,6 +40,12 @@ class Painter {
     int col = 0, row = 0;
     bool placed = false;       // the cursor's position is known
     bool wrapPending = false;  // written in the last column, not yet wrapped
+    // Written in the last column of a terminal that wraps at once, and
+    // nothing since: the cursor is at the start of the next row, or, on a
+    // terminal that waits to wrap all the same (tmux, libvterm), still in
+    // that column. Either way the next character goes to the next row, but
+    // a move from here must be absolute, and erasing must be moved to.
+    bool justWrapped = false;
     Pen pen;
     bool penKnown = false;
   };
@@ -81,8 +87,13 @@ class Painter {
   bool Differs(const TermScreen& wanted, int col, int row) const;
   bool UnderCursor(int col, int row) const { return col == cursorCol_ && row == cursorRow_; }
   bool Erasable(const TermCell& cell) const;
-  bool Unwritable(int col, int row) const;
+  bool Unwritable(const TermCell& want, int col, int row) const;
   bool LastCellWraps(int col, int row) const;
+  bool MarginsGoOff() const { return !plain_.rmam.empty() && !plain_.smam.empty(); }
+  bool LastCellInserted(const TermScreen& wanted) const;
+  State StretchStart(int col, int row) const;
+  void InsertLastCell(const TermScreen& wanted, int row, State& st, Writing& w) const;
+  std::string PenReset() const;
   std::string RepeatTail(int more) const;
 
   // A parameterised string, expanded once for each parameter asked for.
@@ -92,6 +103,14 @@ class Painter {
   TerminalCaps plain_;  // without padding, as the strings without parameters are sent
   mutable std::vector<std::string> setaf_, setab_, hpa_, vpa_, cuf_, cub_, ech_, repeatTail_;
   mutable std::array<std::string, 8> sgrFor_;  // by bold, reverse, line drawing
+  // Whether sgrFor_ leaves the line-drawing set as asked: off by bold and
+  // reverse, on by those and line drawing.
+  mutable std::array<bool, 8> sgrSetsLineDrawing_{};
+  bool resetEndsLineDrawing_ = true;  // sgr0 does what rmacs does
+  bool endBeforeReset_ = true;        // rmacs may go before sgr0, which keeps it off
+  // The shortest way to insert one cell before a character: what comes
+  // before it (ich1, ich or smir) and after it (rmir); empty where none.
+  std::string insertBefore_, insertAfter_;
   mutable std::unordered_map<std::uint64_t, std::string> penChanges_;
   bool canRepeat_ = false;
   bool known_ = false;

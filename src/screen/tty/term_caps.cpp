@@ -26,6 +26,8 @@ constexpr Capability<std::string> kStrings[] = {
     {"rep", &TerminalCaps::rep},       {"ech", &TerminalCaps::ech},
     {"el", &TerminalCaps::el},         {"clear", &TerminalCaps::clear},
     {"rmam", &TerminalCaps::rmam},     {"smam", &TerminalCaps::smam},
+    {"ich1", &TerminalCaps::ich1},     {"ich", &TerminalCaps::ich},
+    {"smir", &TerminalCaps::smir},     {"rmir", &TerminalCaps::rmir},
     {"sgr0", &TerminalCaps::sgr0},     {"sgr", &TerminalCaps::sgr},
     {"bold", &TerminalCaps::bold},     {"rev", &TerminalCaps::rev},
     {"setaf", &TerminalCaps::setaf},   {"setab", &TerminalCaps::setab},

@@ -18,8 +18,12 @@ struct TerminalCaps {
   std::string cup, hpa, vpa, cuf, cuf1, cub, cub1, cud1, cuu1, cr, home;
   // Scrolling: the region, and a line up ("ind", at its foot) or down ("ri", at its head).
   std::string csr, ind, ri;
-  // Writing and erasing: a run of one character, blanks, the screen.
+  // Writing and erasing: a run of one character, blanks, the screen, the
+  // margins off and on again.
   std::string rep, ech, el, clear, rmam, smam;
+  // Inserting a blank (one, or n), or insert mode on and off: what comes
+  // after the cursor on the row moves right.
+  std::string ich1, ich, smir, rmir;
   // Attributes and colours.
   std::string sgr0, sgr, bold, rev, setaf, setab, op;
   // The line-drawing set, and the characters it has ("acsc").

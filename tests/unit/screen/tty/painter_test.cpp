@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 
 #include "screen/tty/cell_looks.h"
+#include "screen/tty/terminfo.h"
 #include "term_caps_fixture.h"
 
 namespace nodapex {
@@ -203,19 +206,203 @@ TEST(Painter, RowsThatMovedAreScrolled) {
   }
 }
 
+// The lines a scroll brings in are erased in the pen's background where the
+// terminal has bce, else in its own colours; some terminals put the whole
+// pen on them, reverse video too. So the pen is reset before scrolling
+// unless only its colours are set on a terminal that erases in them.
+TEST(Painter, ScrollingWithThePenResetUnlessItErasesInItsColours) {
+  auto items = [](int from) {
+    return GridWith([&](Grid& g) {
+      for (int r = 5; r <= 20; ++r)
+        for (int i = 0; i < 30; ++i) g.Put(10 + i, r, static_cast<std::uint8_t>('a' + (from + r + i * 3) % 26), kGrey);
+      Row(g, 25, 1, 80, ' ', kBar);  // the bar, written last: its pen stays set
+    });
+  };
+  auto scrolling = [](TerminalCaps c, bool bce, int colours) {
+    c.ind = "\n";
+    c.ri = "\x1bM";
+    c.bce = bce;
+    c.colours = colours;
+    return c;
+  };
+  struct Case {
+    const char* name;
+    TerminalCaps caps;
+    std::string before;  // what comes before the scrolling region is set
+  } const cases[] = {
+      {"vt100: reverse video, no bce", scrolling(Vt100(), false, 0), "\x1b[m\x0f"},
+      {"colours without bce", scrolling(Xterm256(), false, 256), "\x1b(B\x1b[m"},
+      {"colours with bce: kept", scrolling(Xterm256(), true, 256), ""},
+      {"reverse video with bce", scrolling(Xterm256(), true, 0), "\x1b(B\x1b[m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Term t(c.caps);
+    t.Paint(items(10));
+    std::string bytes = t.Paint(items(11));
+    EXPECT_EQ(bytes.substr(0, bytes.find("\x1b[5;20r")), c.before) << bytes;
+  }
+}
+
+// The bytes between a line drawn from the line-drawing set and the text
+// after it, in another pen: `caps` on a terminal without Unicode.
+std::string BetweenLineAndText(const TerminalCaps& caps) {
+  Term t(caps, false);
+  t.Paint(GridWith());
+  std::string bytes = t.Paint(GridWith([](Grid& g) {
+    g.Put(1, 3, 196, Attr(15, 1));  // ─
+    g.Put(2, 3, 'A', Attr(7, 0));
+  }));
+  std::size_t line = bytes.find('q'), text = bytes.rfind('A');
+  if (line == std::string::npos || text == std::string::npos || text < line) return "no line, then text: " + bytes;
+  return bytes.substr(line + 1, text - line - 1);
+}
+
+// Off bold, the pen is reset: where the reset leaves the line-drawing set
+// on, rmacs ends it, before the reset where the reset keeps it off (so that
+// the reset joins the colours after it), judged by what the strings do.
+TEST(Painter, TheResetEndsLineDrawingOrRmacsDoes) {
+  struct Case {
+    const char* name;
+    const char *sgr0, *enacs, *smacs, *rmacs;
+    std::string between;
+  } const cases[] = {
+      {"st: G0 designated, the reset an SGR sequence alone", "\x1b[0m", "", "\x1b(0", "\x1b(B",
+       "\x1b(B\x1b[0;37;40m"},
+      {"the X11R6 xterm: G1 shifted in and out", "\x1b[m", "\x1b)0", "\x0e", "\x0f", "\x0f\x1b[0;37;40m"},
+      {"xterm: the reset designates ASCII", "\x1b(B\x1b[m", "", "\x1b(0", "\x1b(B", "\x1b(B\x1b[0;37;40m"},
+      {"linux: the reset shifts in", "\x1b[m\x0f", "\x1b)0", "\x0e", "\x0f", "\x1b[m\x0f\x1b[37;40m"},
+      {"shifting in leaves a designated G0 alone", "\x1b[m\x0f", "", "\x1b(0", "\x1b(B",
+       "\x1b(B\x1b[m\x0f\x1b[37;40m"},
+      {"ansi: the reset takes the primary font (10) too", "\x1b[0;10m", "", "\x1b[11m", "\x1b[10m",
+       "\x1b[0;10;37;40m"},
+      {"a reset of attributes alone may leave the font", "\x1b[0m", "", "\x1b[11m", "\x1b[10m",
+       "\x1b[10;0;37;40m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalCaps caps = Linux();
+    caps.sgr.clear();
+    caps.sgr0 = c.sgr0;
+    caps.enacs = c.enacs;
+    caps.smacs = c.smacs;
+    caps.rmacs = c.rmacs;
+    EXPECT_EQ(BetweenLineAndText(caps), c.between);
+  }
+}
+
+// The descriptions installed with ncurses-term whose reset leaves the
+// line-drawing set on: text after a line is written with it ended.
+TEST(Painter, TextAfterALineOnTerminalsWhoseResetLeavesLineDrawingOn) {
+  for (const char* name : {"st-256color", "st", "stterm-256color", "st-16color", "xterm-color", "xterm-r6",
+                           "xterm-mono", "xterm-old", "xterm-24", "nxterm", "kvt", "gnome-rh62", "simpleterm",
+                           "linux-m1", "linux-m2", "putty-m1", "putty-m2", "screen.xterm-r6",
+                           "vt102-nsgr", "pcvt25"}) {
+    SCOPED_TRACE(name);
+    if (!LoadTerminalDescription(STDOUT_FILENO, name)) continue;  // not installed here
+    TerminalCaps caps = CapsOfLoadedTerminal();
+    std::string rmacs = WithoutPadding(caps).rmacs;
+    ASSERT_FALSE(rmacs.empty());
+    std::string between = BetweenLineAndText(caps);
+    EXPECT_NE(between.find(rmacs), std::string::npos) << between;
+  }
+}
+
+// The last cell of a terminal that wraps as soon as the last column is
+// written (am without xenl), which writing it would scroll.
 TEST(Painter, LastCellOfATerminalThatWrapsAtOnce) {
+  auto wrapsAtOnce = [](const char* rmam, const char* ich1, const char* ich, const char* smir,
+                        const char* rmir) {
+    TerminalCaps c = Xterm256();
+    c.xenl = false;
+    c.rmam = rmam;
+    c.ich1 = ich1;
+    c.ich = ich;
+    c.smir = smir;
+    c.rmir = rmir;
+    return c;
+  };
+  const Grid z = GridWith([](Grid& g) {
+    g.Put(79, 25, 'Y', Attr(14, 1));
+    g.Put(80, 25, 'Z', kGrey);
+  });
+  const Grid blank = GridWith([](Grid& g) { g.Put(80, 25, ' ', kBar); });
+  struct Case {
+    const char* name;
+    TerminalCaps caps;
+    const Grid& grid;
+    std::string bytes;
+  } const cases[] = {
+      {"the margins off around it", wrapsAtOnce("\x1b[?7l", "", "", "", ""), z,
+       "\x1b[79G\x1b[93;44mY\x1b[37;40m\x1b[?7lZ\x1b[?7h"},
+      {"without margins to turn off: Z where Y goes, then Y inserted before it, "
+       "as short as the terminal has it",
+       wrapsAtOnce("", "\x1b[@", "\x1b[%p1%d@", "\x1b[4h", "\x1b[4l"), z,
+       "\x1b[79GZ\b\x1b[93;44m\x1b[@Y"},
+      {"...inserting n cells", wrapsAtOnce("", "", "\x1b[%p1%d@", "\x1b[4h", "\x1b[4l"), z,
+       "\x1b[79GZ\b\x1b[93;44m\x1b[1@Y"},
+      {"...in insert mode", wrapsAtOnce("", "", "", "\x1b[4h", "\x1b[4l"), z,
+       "\x1b[79GZ\b\x1b[93;44m\x1b[4hY\x1b[4l"},
+      {"the cell to its left taken along, changed or not",
+       wrapsAtOnce("", "\x1b[@", "", "", ""), GridWith([](Grid& g) { g.Put(80, 25, 'Z', kBar); }),
+       "\x1b[79G\x1b[30;47mZ\b\x1b[37;40m\x1b[@ "},
+      {"a blank erased in its background, which never scrolls", wrapsAtOnce("", "", "", "", ""), blank,
+       "\x1b[80G\x1b[30;47m\x1b[K"},
+      {"no way to write it: left alone", wrapsAtOnce("", "", "", "", ""), z, "\x1b[79G\x1b[93;44mY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Term t(c.caps);
+    t.Paint(GridWith());
+    EXPECT_EQ(t.Paint(c.grid), c.bytes);
+  }
+}
+
+// With the margins off, writing the last cell leaves the cursor on it: a
+// cursor shown on the row above is one line up from there.
+TEST(Painter, CursorAfterTheLastCellWrittenWithTheMarginsOff) {
   TerminalCaps caps = Xterm256();
   caps.xenl = false;
-  Grid g = GridWith([](Grid& g) { g.Put(80, 25, 'Z', kGrey); });
-  {
-    Term t(caps);
-    t.Paint(GridWith());
-    EXPECT_EQ(t.Paint(g), "\x1b[80G\x1b[?7lZ\x1b[?7h");  // margins off around it
-  }
-  caps.rmam.clear();
   Term t(caps);
   t.Paint(GridWith());
-  EXPECT_EQ(t.Paint(g), "");  // it would scroll the screen: left alone
+  Grid g = GridWith([](Grid& g) { g.Put(80, 25, 'Z', kGrey); });
+  g.cursor = Cursor{80, 24, true, CursorShape::Underline};
+  EXPECT_EQ(t.Paint(g), "\x1b[80G\x1b[?7lZ\x1b[?7h\x1b[A\x1b[?12l\x1b[?25h");
+}
+
+// After the last column of a terminal that wraps at once, the next character
+// goes to the next row's first cell, whether the terminal wrapped or (as
+// tmux and libvterm do) waits to: but erasing or moving from there is done
+// from a place both agree on.
+TEST(Painter, RightAfterTheLastColumnOfATerminalThatWrapsAtOnce) {
+  TerminalCaps caps = Xterm256();
+  caps.xenl = false;
+  caps.rep.clear();
+  struct Case {
+    const char* name;
+    std::function<void(Grid&)> next;  // what changes on row 4
+    std::string bytes;
+  } const cases[] = {
+      {"a character: written at once", [](Grid& g) { g.Put(1, 4, 'A', kGrey); }, "\x1b[3;80HXA"},
+      {"blanks erased: moved to first",
+       [](Grid& g) {
+         Row(g, 4, 1, 20, ' ', kBar);
+         g.Put(21, 4, 'A', kBar);
+       },
+       "\x1b[3;80HX\x1b[30;47m\x1b[4d\r\x1b[20X\x1b[21GA"},
+      {"a cell further on: moved to by its row and column",
+       [](Grid& g) { g.Put(10, 4, 'A', kGrey); }, "\x1b[3;80HX\x1b[4;10HA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Term t(caps);
+    t.Paint(GridWith());
+    EXPECT_EQ(t.Paint(GridWith([&](Grid& g) {
+                g.Put(80, 3, 'X', kGrey);
+                c.next(g);
+              })),
+              c.bytes);
+  }
 }
 
 }  // namespace

@@ -29,6 +29,18 @@ TEST(TerminalCaps, ReadFromTheDescriptions) {
   EXPECT_TRUE(v.hpa.empty());
   EXPECT_EQ(v.cup, Vt100().cup);
   EXPECT_EQ(Expand(v.cup, 4, 9), "\x1b[5;10H");  // without its padding
+  // A terminal that wraps at once and inserts n cells, but not one alone.
+  ASSERT_TRUE(LoadTerminalDescription(STDOUT_FILENO, "ansi"));
+  TerminalCaps a = CapsOfLoadedTerminal();
+  EXPECT_TRUE(a.am);
+  EXPECT_FALSE(a.xenl);
+  EXPECT_EQ(a.ich, "\x1b[%p1%d@");
+  EXPECT_TRUE(a.ich1.empty());
+  ASSERT_TRUE(LoadTerminalDescription(STDOUT_FILENO, "linux"));
+  TerminalCaps l = CapsOfLoadedTerminal();
+  EXPECT_EQ(l.ich1, "\x1b[@");
+  EXPECT_EQ(l.smir, "\x1b[4h");
+  EXPECT_EQ(l.rmir, "\x1b[4l");
 }
 
 }  // namespace
