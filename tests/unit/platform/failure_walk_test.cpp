@@ -573,8 +573,8 @@ TEST(FailureWalk, TheMessageWithoutHardLinks) { Walk(MessageWithoutHardLinks());
 // ---- The terminal ----
 
 // The real terminal in a child, on a pseudo-terminal of the parent's: it
-// takes the terminal, asks what the terminal repeats (the parent answers, behind
-// the key typed ahead), shows a screen, reads the key typed ahead, drops what
+// takes the terminal, asks what the terminal repeats (the parent answers,
+// behind a key typed meanwhile), shows a screen, reads that key, drops what
 // else was typed and gives the terminal back.
 struct TerminalRun {
   int status = -1;
@@ -620,13 +620,16 @@ bool SameModes(const termios& a, const termios& b) {
 
 // Answers what the terminal was asked in the output since `from`, as a
 // terminal that does not repeat characters answers (the cursor one column
-// on), at once.
-void Answer(int master, const std::string& shown, std::size_t& from) {
+// on), at once, behind the key typed while it asked, all in one write: the
+// terminal reads them in one read, whatever the timing, so every run makes
+// the reads the recorded one made.
+void Answer(int master, const std::string& shown, std::size_t& from, bool& typed) {
   struct Request {
     const char* asked;
     const char* answer;
   };
   static constexpr Request kRequests[] = {{"\x1b[6n", "\x1b[2;2R"}, {"\x1b[>c", "\x1b[>1;10;0c"}};
+  std::string answers;
   while (true) {
     std::size_t first = std::string::npos;
     const Request* request = nullptr;
@@ -635,11 +638,14 @@ void Answer(int master, const std::string& shown, std::size_t& from) {
         first = at;
         request = &q;
       }
-    if (request == nullptr) return;
+    if (request == nullptr) break;
     from = first + std::strlen(request->asked);
-    std::size_t length = std::strlen(request->answer);
-    if (write(master, request->answer, length) != static_cast<ssize_t>(length)) std::abort();
+    answers += request->answer;
   }
+  if (answers.empty()) return;
+  if (!typed) answers = "x" + answers;
+  typed = true;
+  if (write(master, answers.data(), answers.size()) != static_cast<ssize_t>(answers.size())) std::abort();
 }
 
 // Reads the terminal's output and the report until the child ends,
@@ -649,13 +655,14 @@ bool ReadUntilTheEnd(int master, int err, TerminalRun& r) {
   constexpr int kBoundMs = 10000;
   char buf[4096];
   std::size_t answered = 0;
+  bool typed = false;
   while (true) {
     struct pollfd fds[2] = {{master, POLLIN, 0}, {err, POLLIN, 0}};
     if (poll(fds, 2, kBoundMs) <= 0) return false;
     if (fds[0].revents & POLLIN) {
       ssize_t n = read(master, buf, sizeof buf);
       if (n > 0) r.shown.append(buf, static_cast<std::size_t>(n));
-      Answer(master, r.shown, answered);
+      Answer(master, r.shown, answered, typed);
     }
     if (fds[1].revents & (POLLIN | POLLHUP)) {
       ssize_t n = read(err, buf, sizeof buf);
@@ -681,8 +688,6 @@ TerminalRun RunTerminal(const Fault* fault, bool record) {
   if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) std::abort();
   termios before{};
   tcgetattr(slave, &before);
-  // A key typed before the program reads the keys.
-  if (write(master, "x", 1) != 1) std::abort();
   int err[2], calls[2];
   if (pipe(err) != 0 || pipe(calls) != 0) std::abort();
   std::fflush(nullptr);
