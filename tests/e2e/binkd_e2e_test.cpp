@@ -35,6 +35,10 @@ extern char** environ;
 namespace nodapex::e2e {
 namespace {
 
+// Debian installs binkd for the system's administrator, where a build's PATH
+// need not look.
+constexpr char kBinkd[] = "/usr/sbin/binkd";
+
 using testing::ListDir;
 using testing::WriteFile;
 
@@ -324,11 +328,11 @@ TEST(BinkdE2e, TheApplicantsBinkdSendsTheMessageAndTheNcsCrashmailTossesIt) {
     EXPECT_TRUE(Named(zoneDir, ".msg").empty()) << ListDir(zoneDir);
 
     // The NC's binkd listens; the applicant's calls it, sends and ends.
-    Peer server({"binkd", "-s", chain / "nc/binkd.cfg"}, "");
+    Peer server({kBinkd, "-s", chain / "nc/binkd.cfg"}, "");
     ASSERT_TRUE(server.Started());
     ASSERT_TRUE(server.WaitForOutput("listen on 127.0.0.1:" + std::to_string(chain.Port()), 10000))
         << ReadFile(chain / "log/nc.log");
-    Peer poll({"binkd", "-p", chain / "etc/binkd.cfg"}, chain / "log/applicant.out");
+    Peer poll({kBinkd, "-p", chain / "etc/binkd.cfg"}, chain / "log/applicant.out");
     ASSERT_TRUE(poll.Started());
     EXPECT_EQ(poll.WaitExit(20000), 0) << ReadFile(chain / "log/applicant.out");
     server.Stop();

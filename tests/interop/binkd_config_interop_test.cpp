@@ -31,7 +31,8 @@ const char kSystemLines[] = "sysname x\nlocation y\nsysop z\nnodeinfo 115200,TCP
 // What "binkd -d" printed for `config`, run from the root directory as its
 // service is; empty when binkd could not be started.
 std::string BinkdDump(const std::string& config, const std::string& log) {
-  std::string script = "cd / && exec binkd -d \"$1\"";
+  // Debian installs binkd in /usr/sbin, where a build's PATH need not look.
+  std::string script = "cd / && exec /usr/sbin/binkd -d \"$1\"";
   std::vector<std::string> args = {"sh", "-c", script, "sh", config};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
