@@ -128,11 +128,8 @@ void OutputFile::FinishWriting() {
   // but root clears the set-user-ID and set-group-ID bits, and so does a
   // change of owner. A file system that keeps no owners or modes (FAT, some
   // network mounts) refuses them with EPERM, which is no failure here.
-  if (keepOwner_ && sys::fchown(fd_, owner_, group_) != 0) {
-    if (errno != EPERM) Fail(IoOp::Write, errno);
-    // Not allowed to give the file away: at least its group, where allowed.
-    if (sys::fchown(fd_, static_cast<uid_t>(-1), group_) != 0 && errno != EPERM)
-      Fail(IoOp::Write, errno);
+  if (keepOwner_) {
+    if (int err = GiveDescriptorTo(fd_, owner_, group_); err != 0) Fail(IoOp::Write, err);
   }
   if (sys::fchmod(fd_, mode_) != 0 && errno != EPERM) Fail(IoOp::Write, errno);
   if (sys::fsync(fd_) != 0 && !CannotSync(errno)) Fail(IoOp::Write, errno);
