@@ -1,6 +1,8 @@
-// Opening, giving away and closing the system's file descriptors,
+// Opening, writing, giving away and closing the system's file descriptors,
 // as every file of the program does.
 #pragma once
+
+#include <string_view>
 
 #include "platform/paths.h"
 
@@ -10,6 +12,10 @@ namespace nodapex {
 // interrupts (a stop signal ends the program there): the descriptor, or -1
 // with errno set.
 int OpenDescriptor(const NativePath& path, int flags, unsigned mode);
+
+// Writes all of `bytes` to `fd`, going on where a write that a signal
+// interrupted or cut short stopped: 0, or -1 with errno set.
+int WriteDescriptor(int fd, std::string_view bytes);
 
 // Gives the open file `fd` to `owner` and `group`, or at least to the group,
 // as far as the system allows: a user who is not root may give away neither,

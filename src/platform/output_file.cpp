@@ -99,15 +99,7 @@ void OutputFile::Create(const NativePath& path, const Text& name, const ReplaceO
 }
 
 void OutputFile::Flush() {
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    ssize_t n = sys::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(IoOp::Write, errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (WriteDescriptor(fd_, buffer_) != 0) Fail(IoOp::Write, errno);
   buffer_.clear();
 }
 
@@ -238,14 +230,7 @@ void WriteStandardOutput(std::string_view text) {
   if (std::fflush(stdout) != 0) fail();
   // Straight to the descriptor: a write a signal cuts short goes on where it
   // stopped, which the C library's buffer cannot tell.
-  for (std::size_t done = 0; done < text.size();) {
-    ssize_t n = sys::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail();
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (WriteDescriptor(STDOUT_FILENO, text) != 0) fail();
 }
 
 }  // namespace nodapex
