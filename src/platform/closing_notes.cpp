@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/input_file.h"
 #include "platform/output_file.h"
-#include "platform/program_end.h"
 
 namespace nodapex {
 

@@ -1,13 +1,11 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 
 #include "platform/descriptors.h"
@@ -99,15 +97,7 @@ void OutputFile::Create(const NativePath& path, const Text& name, const ReplaceO
 }
 
 void OutputFile::Flush() {
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    ssize_t n = sys::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(IoOp::Write, errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (WriteDescriptor(fd_, buffer_) != 0) Fail(IoOp::Write, errno);
   buffer_.clear();
 }
 
@@ -128,11 +118,8 @@ void OutputFile::FinishWriting() {
   // but root clears the set-user-ID and set-group-ID bits, and so does a
   // change of owner. A file system that keeps no owners or modes (FAT, some
   // network mounts) refuses them with EPERM, which is no failure here.
-  if (keepOwner_ && sys::fchown(fd_, owner_, group_) != 0) {
-    if (errno != EPERM) Fail(IoOp::Write, errno);
-    // Not allowed to give the file away: at least its group, where allowed.
-    if (sys::fchown(fd_, static_cast<uid_t>(-1), group_) != 0 && errno != EPERM)
-      Fail(IoOp::Write, errno);
+  if (keepOwner_) {
+    if (int err = GiveDescriptorTo(fd_, owner_, group_); err != 0) Fail(IoOp::Write, err);
   }
   if (sys::fchmod(fd_, mode_) != 0 && errno != EPERM) Fail(IoOp::Write, errno);
   if (sys::fsync(fd_) != 0 && !CannotSync(errno)) Fail(IoOp::Write, errno);
@@ -241,14 +228,7 @@ void WriteStandardOutput(std::string_view text) {
   if (std::fflush(stdout) != 0) fail();
   // Straight to the descriptor: a write a signal cuts short goes on where it
   // stopped, which the C library's buffer cannot tell.
-  for (std::size_t done = 0; done < text.size();) {
-    ssize_t n = sys::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail();
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (WriteDescriptor(STDOUT_FILENO, text) != 0) fail();
 }
 
 }  // namespace nodapex

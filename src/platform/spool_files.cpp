@@ -7,8 +7,7 @@
 #include <cerrno>
 
 #include "platform/descriptors.h"
-#include "platform/input_file.h"
-#include "platform/output_file.h"
+#include "platform/dos_errors.h"
 #include "platform/program_end.h"
 #include "platform/signals.h"
 #include "platform/system_calls.h"
@@ -17,23 +16,9 @@ namespace nodapex {
 
 namespace {
 
-int OpenHere(const NativePath& path, int flags, mode_t mode) {
-  int fd;
-  do {
-    fd = sys::open(path.c_str(), flags, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-// Gives the open file `fd` to `owner`, or at least to its group, as far as
-// the system allows: a user who is not root may give away neither, and a
-// file system without owners refuses both, which is no failure here.
+// Gives the open file `fd` to `owner`, if any, as far as the system allows.
 int GiveTo(int fd, const std::optional<FileOwner>& owner) {
-  if (!owner) return 0;
-  if (sys::fchown(fd, owner->user, owner->group) == 0) return 0;
-  if (errno != EPERM) return errno;
-  if (sys::fchown(fd, static_cast<uid_t>(-1), owner->group) == 0 || errno == EPERM) return 0;
-  return errno;
+  return owner ? GiveDescriptorTo(fd, owner->user, owner->group) : 0;
 }
 
 }  // namespace
@@ -72,7 +57,7 @@ bool MakeDirectory(const NativePath& dir, const Text& name, const std::optional<
     if (!S_ISDIR(st.st_mode)) FatalIoError(IoOp::Create, name, dir, ENOTDIR);
     return false;
   }
-  int fd = OpenHere(dir, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
+  int fd = OpenDescriptor(dir, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
   if (fd < 0) FatalIoError(IoOp::Create, name, dir, errno);
   int err = GiveTo(fd, owner);
   if (CloseDescriptor(fd) != 0 && err == 0) err = errno;
@@ -82,7 +67,7 @@ bool MakeDirectory(const NativePath& dir, const Text& name, const std::optional<
 
 bool ReadFileHere(const NativePath& path, const Text& name, std::size_t limit, std::string& bytes) {
   bytes.clear();
-  int fd = OpenHere(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+  int fd = OpenDescriptor(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0 && errno == ENOENT) return false;
   if (fd < 0) FatalIoError(IoOp::Open, name, path, errno);
   struct stat st;
@@ -114,7 +99,7 @@ bool ReadFileHere(const NativePath& path, const Text& name, std::size_t limit, s
 
 int BusyFlag::Create(const NativePath& path, const std::optional<FileOwner>& owner) {
   Remove();
-  int fd = OpenHere(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  int fd = OpenDescriptor(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
   path_ = path;
   held_ = true;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -57,13 +58,16 @@ inline void WriteProgramLike(const std::string& path, const SettingsBlock& value
   chmod(path.c_str(), mode);
 }
 
-// A terminal restorer for death tests: it only says so, on standard error,
-// before the report that must follow it.
-inline void SayTerminalRestored() {
-  const char msg[] = "terminal restored\n";
-  ssize_t ignored = write(2, msg, sizeof msg - 1);
+// Says `msg` on standard error in one write, as a signal handler may: how a
+// death test's child tells where it got.
+inline void Say(const char* msg) {
+  ssize_t ignored = write(2, msg, std::strlen(msg));
   (void)ignored;
 }
+
+// A terminal restorer for death tests: it only says so, on standard error,
+// before the report that must follow it.
+inline void SayTerminalRestored() { Say("terminal restored\n"); }
 
 class AppTest : public ScreenFixture {
  protected:

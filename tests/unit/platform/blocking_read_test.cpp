@@ -41,13 +41,9 @@ namespace nodapex {
 namespace {
 
 using testing::ListDir;
+using testing::Say;
 using testing::TempDir;
 using testing::WriteFile;
-
-void Say(const char* msg) {
-  ssize_t ignored = write(2, msg, std::strlen(msg));
-  (void)ignored;
-}
 
 // The signal the blocking read waits for.
 int awaited = 0;

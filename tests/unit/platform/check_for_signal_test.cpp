@@ -30,12 +30,8 @@ namespace nodapex {
 namespace {
 
 using testing::ListDir;
+using testing::Say;
 using testing::TempDir;
-
-void Say(const char* msg) {
-  ssize_t ignored = write(2, msg, std::char_traits<char>::length(msg));
-  (void)ignored;
-}
 
 void Limit(int resource, rlim_t most) {
   struct rlimit limit = {most, most};

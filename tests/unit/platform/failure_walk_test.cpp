@@ -114,6 +114,36 @@ struct Writer {
   std::vector<Missing> missing = {};
 };
 
+// `s` with the directory of the run, which differs from run to run, as
+// "<here>".
+std::string WithoutHere(std::string s) {
+  char cwd[PATH_MAX];
+  std::string here = getcwd(cwd, sizeof cwd) ? cwd : "?";
+  for (std::size_t at = s.find(here); at != std::string::npos; at = s.find(here, at))
+    s.replace(at, here.size(), "<here>");
+  return s;
+}
+
+// A scripted terminal of the run's own, with `keys` typed.
+void UseScriptedTerminal(const std::string& keys = "") {
+  static ScriptedTerminal term;
+  term = ScriptedTerminal();
+  term.Type(keys);
+  SetTerminal(&term);
+}
+
+// The applicant's message to the NC 1:482/0, stored in `netmailDir`.
+void MessageToTheNc(const char* netmailDir) {
+  NodeApplication& a = application;
+  testing::ApplicantOfDallas();
+  a.netmailDir = netmailDir;
+  a.sentTo = "1:482/0";
+  a.ncAddress = "1 482 0";
+  a.sentVia = "1:482/999";
+  a.nodeNumber = "1 482 999";
+  WriteNetmailMessage();
+}
+
 // The messages of the netmail directory: the two there before, and the new
 // one by its name.
 std::string NetmailState() {
@@ -127,13 +157,8 @@ std::string NetmailState() {
     if (name != "1.msg" && name != "5.msg" && name[0] != '.')
       s += "\nnew " + name + " " + ReadOrNone("netmail/" + name);
   }
-  // The attached file's path holds the directory of the run, which differs
-  // from run to run.
-  char cwd[PATH_MAX];
-  std::string here = getcwd(cwd, sizeof cwd) ? cwd : "?";
-  for (std::size_t at = s.find(here); at != std::string::npos; at = s.find(here, at))
-    s.replace(at, here.size(), "<here>");
-  return s;
+  // The attached file's path holds the directory of the run.
+  return WithoutHere(std::move(s));
 }
 
 // The message's bytes, whatever number it got.
@@ -150,9 +175,7 @@ const Writer kApplicationFile = {
         },
     .run =
         [] {
-          static ScriptedTerminal term;
-          term = ScriptedTerminal({'N'});  // the netmail offer declined
-          SetTerminal(&term);
+          UseScriptedTerminal("N");  // the netmail offer declined
           testing::ApplicantOfDallas();
           WriteApplicationFile();
         },
@@ -169,10 +192,7 @@ const Writer kAnswersFile = {
         },
     .run =
         [] {
-          static ScriptedTerminal term;
-          term = ScriptedTerminal();
-          term.Type("Yes\r24\r");
-          SetTerminal(&term);
+          UseScriptedTerminal("Yes\r24\r");
           RunQuestionnaire();
         },
     .state = [] { return ReadOrNone("Temp.QA"); },
@@ -190,17 +210,8 @@ const Writer kMessage = {
         },
     .run =
         [] {
-          static ScriptedTerminal term;
-          term = ScriptedTerminal();
-          SetTerminal(&term);
-          NodeApplication& a = application;
-          testing::ApplicantOfDallas();
-          a.netmailDir = "netmail/";
-          a.sentTo = "1:482/0";
-          a.ncAddress = "1 482 0";
-          a.sentVia = "1:482/999";
-          a.nodeNumber = "1 482 999";
-          WriteNetmailMessage();
+          UseScriptedTerminal();
+          MessageToTheNc("netmail/");
         },
     .state = NetmailState,
     .whole = WithoutNumbers,
@@ -240,11 +251,7 @@ std::string OutboundState() {
     s += "\n" + line + " " + ReadOrNone(line);
     from = end == std::string::npos ? flow.size() : end + 1;
   }
-  char cwd[PATH_MAX];
-  std::string here = getcwd(cwd, sizeof cwd) ? cwd : "?";
-  for (std::size_t at = s.find(here); at != std::string::npos; at = s.find(here, at))
-    s.replace(at, here.size(), "<here>");
-  return s;
+  return WithoutHere(std::move(s));
 }
 
 const Writer kBinkdOutbound = {
@@ -259,18 +266,9 @@ const Writer kBinkdOutbound = {
         },
     .run =
         [] {
-          static ScriptedTerminal term;
-          term = ScriptedTerminal();
-          SetTerminal(&term);
+          UseScriptedTerminal();
           SetBinkdConfigPlaces({testing::WorkingDirectory() + "/binkd.cfg"});
-          NodeApplication& a = application;
-          testing::ApplicantOfDallas();
-          a.netmailDir = "outb/";
-          a.sentTo = "1:482/0";
-          a.ncAddress = "1 482 0";
-          a.sentVia = "1:482/999";
-          a.nodeNumber = "1 482 999";
-          WriteNetmailMessage();
+          MessageToTheNc("outb/");
         },
     .state = OutboundState,
     .dirs = {".", "outb", "outb/nodapex"},

@@ -11,8 +11,6 @@
 #include <cerrno>
 
 #include "literal_regex.h"
-#include "platform/input_file.h"
-#include "platform/output_file.h"
 #include "platform/program_end.h"
 #include "temp_dir.h"
 

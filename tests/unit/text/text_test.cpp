@@ -1,7 +1,9 @@
 #include "text/text.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -105,51 +107,51 @@ TEST(Text, CentreAndPads) {
   EXPECT_EQ(RightChars("ab", 5), Text("ab"));
 }
 
-TEST(Text, ShortenAtStart) {
-  const std::string long300 = std::string(297, 'a') + "end";
-  const struct {
-    std::string text;
-    int width;
-    std::string shortened;
-  } cases[] = {
-      {"", 10, ""},
-      {"abc", 3, "abc"},
-      {"/home/sysop/fido", 16, "/home/sysop/fido"},
-      {"/home/sysop/fido", 14, ".../sysop/fido"},
-      {"/home/sysop/fido", 4, "...o"},
-      {"abcdef", 3, "def"},  // no room for the dots
-      {"abcdef", 0, ""},
-      {"abcdef", -1, ""},
-      {long300, 255, "..." + long300.substr(300 - 252)},  // more than 255 bytes given
-      {long300, 1000, "..." + long300.substr(300 - 252)},
-  };
-  for (const auto& c : cases) {
-    Text got = ShortenAtStart(c.text, c.width);
+// A text shortened to a width, and what it must become.
+struct Shortening {
+  std::string text;
+  int width;
+  std::string shortened;
+};
+
+// Each case as `shorten` gives it, never wider than its width.
+void ExpectShortened(Text (*shorten)(std::string_view, int), const std::vector<Shortening>& cases) {
+  for (const Shortening& c : cases) {
+    Text got = shorten(c.text, c.width);
     EXPECT_EQ(got.str(), c.shortened) << c.text.substr(0, 20) << " in " << c.width;
     EXPECT_LE(got.length(), std::max(c.width, 0));
   }
 }
 
+TEST(Text, ShortenAtStart) {
+  const std::string long300 = std::string(297, 'a') + "end";
+  ExpectShortened(ShortenAtStart,
+                  {
+                      {"", 10, ""},
+                      {"abc", 3, "abc"},
+                      {"/home/sysop/fido", 16, "/home/sysop/fido"},
+                      {"/home/sysop/fido", 14, ".../sysop/fido"},
+                      {"/home/sysop/fido", 4, "...o"},
+                      {"abcdef", 3, "def"},  // no room for the dots
+                      {"abcdef", 0, ""},
+                      {"abcdef", -1, ""},
+                      {long300, 255, "..." + long300.substr(300 - 252)},  // more than 255 bytes given
+                      {long300, 1000, "..." + long300.substr(300 - 252)},
+                  });
+}
+
 TEST(Text, ShortenAtEnd) {
   const std::string long300 = "start" + std::string(295, 'a');
-  const struct {
-    std::string text;
-    int width;
-    std::string shortened;
-  } cases[] = {
-      {"", 10, ""},
-      {"1:482/999", 9, "1:482/999"},
-      {"1:482/12345678", 11, "1:482/12..."},
-      {"abcdef", 4, "a..."},
-      {"abcdef", 3, "abc"},  // no room for the dots
-      {"abcdef", -1, ""},
-      {long300, 1000, long300.substr(0, 252) + "..."},  // more than 255 bytes given
-  };
-  for (const auto& c : cases) {
-    Text got = ShortenAtEnd(c.text, c.width);
-    EXPECT_EQ(got.str(), c.shortened) << c.text.substr(0, 20) << " in " << c.width;
-    EXPECT_LE(got.length(), std::max(c.width, 0));
-  }
+  ExpectShortened(ShortenAtEnd,
+                  {
+                      {"", 10, ""},
+                      {"1:482/999", 9, "1:482/999"},
+                      {"1:482/12345678", 11, "1:482/12..."},
+                      {"abcdef", 4, "a..."},
+                      {"abcdef", 3, "abc"},  // no room for the dots
+                      {"abcdef", -1, ""},
+                      {long300, 1000, long300.substr(0, 252) + "..."},  // more than 255 bytes given
+                  });
 }
 
 TEST(Text, Replicate) {
