@@ -1,7 +1,6 @@
 #include "nodelist/search_nodelist.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
