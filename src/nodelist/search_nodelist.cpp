@@ -1,7 +1,6 @@
 #include "nodelist/search_nodelist.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -125,13 +124,13 @@ class Scanner {
   std::size_t KeyLength() const { return key_.size(); }
 
   // Looks at the starts `from` to `limit` - 1 of `data`, in order; true and
-  // the line's first 80 characters in `line`, its place in `data` in `lineAt`,
-  // at the first match. `fileStart` tells that data[0] is the file's first byte.
+  // the matching line's place in `data` in `lineAt` at the first match.
+  // `fileStart` tells that data[0] is the file's first byte.
   bool Scan(const char* data, std::size_t len, std::size_t from, std::size_t limit,
-            bool fileStart, std::string& line, std::size_t& lineAt) const {
+            bool fileStart, std::size_t& lineAt) const {
     std::size_t i = NextCandidate(data, from, limit);
     while (i < limit) {
-      i = Verify(data, len, i, fileStart, line, lineAt);
+      i = Verify(data, len, i, fileStart, lineAt);
       if (i == kNone) return true;
       i = NextCandidate(data, i, limit);
     }
@@ -160,7 +159,7 @@ class Scanner {
   // The key may start at i: kNone when its line matches, else the next start
   // worth a look (past the line when the line is no match).
   std::size_t Verify(const char* data, std::size_t len, std::size_t i, bool fileStart,
-                     std::string& line, std::size_t& lineAt) const {
+                     std::size_t& lineAt) const {
     for (std::size_t t = 0; t < key_.size(); ++t)
       if (fold_[static_cast<std::uint8_t>(data[i + t])] != key_.at(t)) return i + 1;
     std::size_t low = i > kLine ? i - kLine : 0;
@@ -172,7 +171,6 @@ class Scanner {
     std::size_t end = start;
     while (end < stop && !IsLineEnd(data[end])) ++end;
     if (LineMatches(std::string_view(data + start, end - start), key_)) {
-      line.assign(data + start, end - start);
       lineAt = start;
       return kNone;
     }
@@ -186,22 +184,22 @@ class Scanner {
   bool possible_ = false;
 };
 
-// Takes the matching line whole into result.wholeLine: from `at`, its `n`
-// bytes in the block being searched, and, when it runs on past them and the
-// file has not ended there, from further reads into `block`; up to its end,
-// the file's end (a Ctrl-Z) or kWholeLineChars.
-void TakeWholeLine(const BlockReader& read, char* block, std::size_t blockSize, const char* at,
-                   std::size_t n, bool ended, NodelistSearch& result) {
+// Takes the matching line whole into result.wholeLine: from `rest`, the
+// bytes from its start in the block being searched, and, when it runs on past
+// them and the file has not ended there, from further reads into `block`; up
+// to its end, the file's end (a Ctrl-Z) or kWholeLineChars.
+void TakeWholeLine(const BlockReader& read, char* block, std::size_t blockSize,
+                   std::string_view rest, bool ended, NodelistSearch& result) {
   std::string& whole = result.wholeLine;
+  LineSplitter lines(true);
   // True once the line is complete.
-  auto take = [&whole](const char* p, std::size_t count) {
-    std::size_t room = kWholeLineChars - whole.size();
-    std::size_t e = 0;
-    while (e < count && e < room && !IsLineEnd(p[e])) ++e;
-    whole.append(p, e);
-    return e < count || whole.size() >= kWholeLineChars;
+  auto take = [&](std::string_view bytes) {
+    std::string_view piece;
+    LineSplitter::Found found = lines.Next(bytes, piece);
+    whole.append(piece.substr(0, kWholeLineChars - whole.size()));
+    return found != LineSplitter::kPart || lines.Ended() || whole.size() >= kWholeLineChars;
   };
-  if (take(at, n) || ended) return;
+  if (take(rest) || ended) return;
   while (true) {
     CheckForSignal();
     long got = read(block, blockSize);
@@ -210,11 +208,7 @@ void TakeWholeLine(const BlockReader& read, char* block, std::size_t blockSize, 
       result.error = errno;
       return;
     }
-    if (got == 0) return;
-    std::size_t count = static_cast<std::size_t>(got);
-    const void* eof = std::memchr(block, kCtrlZ, count);
-    if (eof) count = static_cast<std::size_t>(static_cast<const char*>(eof) - block);
-    if (take(block, count) || eof) return;
+    if (got == 0 || take(std::string_view(block, static_cast<std::size_t>(got)))) return;
   }
 }
 
@@ -257,9 +251,13 @@ NodelistSearch SearchWith(const BlockReader& read, const Text& key, std::size_t 
     std::size_t need = ended ? scanner.KeyLength() : kLine;
     std::size_t limit = len >= need ? len - need + 1 : 0;
     std::size_t lineAt = 0;
-    if (limit > from && scanner.Scan(data, len, from, limit, fileStart, result.line, lineAt)) {
+    if (limit > from && scanner.Scan(data, len, from, limit, fileStart, lineAt)) {
       result.outcome = NodelistSearch::kMatch;
-      TakeWholeLine(read, fresh, blockSize, data + lineAt, len - lineAt, ended, result);
+      TakeWholeLine(read, fresh, blockSize, std::string_view(data + lineAt, len - lineAt), ended,
+                    result);
+      // Its first 80 characters are in the block already: a match is looked
+      // for only where they are.
+      result.line = result.wholeLine.substr(0, kLine);
       return result;
     }
     pending = len - std::max(from, limit);

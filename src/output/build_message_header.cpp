@@ -2,22 +2,11 @@
 
 #include <cstdlib>
 
+#include "output/message_fields.h"
+
 namespace nodapex {
 
 namespace {
-
-// A text field: at most room - 1 bytes, the rest of its room byte 0.
-void PutText(std::string& out, const Text& text, std::size_t room) {
-  std::size_t n = text.size() < room ? text.size() : room - 1;
-  out.append(text.str(), 0, n);
-  out.append(room - n, '\0');
-}
-
-// A 16-bit word, low byte first whatever the machine's order.
-void PutWord(std::string& out, std::uint16_t word) {
-  out += static_cast<char>(word & 0xFF);
-  out += static_cast<char>(word >> 8);
-}
 
 // Zone, net and node as unsigned 16-bit numbers, and the point after a ".".
 Text Address4D(std::uint16_t zone, std::uint16_t net, std::uint16_t node, std::uint16_t point) {

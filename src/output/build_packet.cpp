@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "output/message_fields.h"
 #include "record/version.h"
 
 namespace nodapex {
@@ -16,18 +17,7 @@ constexpr std::uint16_t kPackedMessageType = 2;
 // The capability word of a type 2+ packet, and its byte-swapped copy.
 constexpr std::uint16_t kCapabilities = 0x0001;
 
-void PutWord(std::string& out, std::uint16_t word) {
-  out += static_cast<char>(word & 0xFF);
-  out += static_cast<char>(word >> 8);
-}
-
 void PutByte(std::string& out, unsigned byte) { out += static_cast<char>(byte & 0xFF); }
-
-// A text of at most room - 1 bytes and the byte 0 that ends it.
-void PutString(std::string& out, const Text& text, std::size_t room) {
-  out.append(text.str(), 0, text.size() < room ? text.size() : room - 1);
-  out += '\0';
-}
 
 std::string PacketHeader(const MessageHeader& h, const DateTime& made) {
   std::string out;
@@ -60,12 +50,10 @@ std::string BuildPacket(const MessageHeader& h, std::string_view text, const Dat
                              h.attribute, h.cost})
     PutWord(out, word);
   // The date field is the stored message's: 19 characters and byte 0.
-  std::string date = h.dateTime.str().substr(0, 19);
-  out += date;
-  out.append(20 - date.size(), '\0');
-  PutString(out, h.toName, 36);
-  PutString(out, h.fromName, 36);
-  PutString(out, h.subject, 72);
+  PutText(out, h.dateTime, 20);
+  PutEndedText(out, h.toName, 36);
+  PutEndedText(out, h.fromName, 36);
+  PutEndedText(out, h.subject, 72);
   out += text;
   out += '\0';
   out.append(2, '\0');

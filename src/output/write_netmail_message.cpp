@@ -103,6 +103,16 @@ void RefuseNoFreeNumber(const NativePath& attach, const std::string& typedDir) {
                  SendItYourself(attach));
 }
 
+// The closing box of a message written: `row11` says where it is; the
+// addresses it went by and the request to review the application follow.
+void ShowMessageCreated(const Text& row11, const NativePath& attach) {
+  const NodeApplication& a = application;
+  ShowClosingBox(row11, SentToRow(a.sentTo, a.sentVia),
+                 " Please Review " + AppNameOf(attach) +
+                     " to insure all the information is correct",
+                 " if it is not please delete the above message and rerun Nodapex");
+}
+
 // The name the program gives message file `number`: the netmail directory as
 // typed with the file behind it.
 Text MessageName(int number) { return application.netmailDir + Text(MessageFileName(number)); }
@@ -117,13 +127,9 @@ void SendThroughBinkd(const BinkdOutbound& binkd, const NativePath& attach,
   packed.attribute = kPackedAttributes;
   NativePath app = attach.empty() ? ResolveName(application.fileBase + ".App") : attach;
   BinkdDelivery sent = DeliverToBinkd(binkd, packed, text, app);
-  const NodeApplication& a = application;
-  ShowClosingBox(FitInBox(" Message " + Text(sent.packetName) + " has been Created in ",
-                          sent.directory),
-                 SentToRow(a.sentTo, a.sentVia),
-                 " Please Review " + AppNameOf(attach) +
-                     " to insure all the information is correct",
-                 " if it is not please delete the above message and rerun Nodapex");
+  ShowMessageCreated(
+      FitInBox(" Message " + Text(sent.packetName) + " has been Created in ", sent.directory),
+      attach);
 }
 
 // Fills the message header: from the applicant to the NC, the application
@@ -201,11 +207,8 @@ void WriteNetmailMessage() {
     RefuseNoFreeNumber(attach, typedDir);
     return;
   }
-  ShowClosingBox(FitInBox(" Message " + IntToText(number) + ".msg has been Created in ", typedDir),
-                 SentToRow(a.sentTo, a.sentVia),
-                 " Please Review " + AppNameOf(attach) +
-                     " to insure all the information is correct",
-                 " if it is not please delete the above message and rerun Nodapex");
+  ShowMessageCreated(
+      FitInBox(" Message " + IntToText(number) + ".msg has been Created in ", typedDir), attach);
 }
 
 }  // namespace nodapex

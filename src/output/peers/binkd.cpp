@@ -6,6 +6,7 @@
 #include "output/peers/config_words.h"
 #include "output/peers/proposed_netmail_dir.h"
 #include "platform/dos.h"
+#include "text/lines.h"
 
 namespace nodapex {
 

@@ -5,8 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "text/lines.h"  // TakeLine, by which the readers take a file's lines
-
 namespace nodapex {
 
 // The words of `line`, separated by blanks and tabs. A word that begins with

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "output/peers/config_words.h"
+#include "text/lines.h"
 
 namespace nodapex {
 

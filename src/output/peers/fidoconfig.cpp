@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "output/peers/config_words.h"
+#include "text/lines.h"
 
 namespace nodapex {
 

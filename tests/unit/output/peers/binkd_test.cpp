@@ -7,42 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "binkd_config_cases.h"
 #include "output/peers/proposed_netmail_dir.h"
+#include "tosser_config_fixture.h"
 
 namespace nodapex {
 namespace {
 
 using testing::BinkdConfigCases;
-
-// Files given to the reader instead of the system's; what was read is noted.
-struct FakeFiles {
-  std::map<std::string, std::string> bytes;
-  std::map<std::string, std::string> identity;  // path -> file, where two paths name one
-  std::vector<std::string> reads;
-
-  TosserConfigAccess Access() {
-    TosserConfigAccess a;
-    a.read = [this](const NativePath& native) -> std::optional<std::string> {
-      const std::string& path = native.str();
-      reads.push_back(path);
-      auto it = bytes.find(path);
-      if (it == bytes.end()) return std::nullopt;
-      return it->second;
-    };
-    a.identify = [this](const NativePath& native) -> std::optional<std::string> {
-      const std::string& path = native.str();
-      auto it = identity.find(path);
-      return it != identity.end() ? it->second : path;
-    };
-    return a;
-  }
-};
+using testing::FakeSystem;
 
 std::string Replaced(std::string s, const std::string& dir) {
   for (std::size_t at; (at = s.find('%')) != std::string::npos;) s.replace(at, 1, dir);
@@ -72,9 +49,9 @@ class BinkdConfig : public ::testing::Test {
 TEST_F(BinkdConfig, SnippetsAsBinkdReadsThem) {
   for (const auto& c : BinkdConfigCases()) {
     SCOPED_TRACE(c.what);
-    FakeFiles f;
+    FakeSystem f;
     for (const auto& [name, bytes] : c.files)
-      f.bytes[Replaced(name, "/etc/binkd")] = Replaced(bytes, "/etc/binkd");
+      f.files[Replaced(name, "/etc/binkd")] = Replaced(bytes, "/etc/binkd");
     std::optional<BinkdOutbound> o = FindBinkdOutbound(f.Access());
     ASSERT_EQ(o.has_value(), !c.outbound.empty()) << (o ? o->path : "nothing");
     if (!o) continue;
@@ -89,8 +66,8 @@ TEST_F(BinkdConfig, SnippetsAsBinkdReadsThem) {
 TEST_F(BinkdConfig, TheFirstPlaceThatCanBeRead) {
   ResetBinkdConfigPlaces();
   const std::string config = "domain fidonet /srv/outb 2\n" + testing::kBinkdAddress;
-  FakeFiles f;
-  f.bytes = {{"/usr/local/etc/binkd.cfg", config},
+  FakeSystem f;
+  f.files = {{"/usr/local/etc/binkd.cfg", config},
              {"/etc/binkd/binkd.conf", "domain fidonet /srv/other 2\n" + testing::kBinkdAddress}};
   std::optional<BinkdOutbound> o = FindBinkdOutbound(f.Access());
   ASSERT_TRUE(o);
@@ -98,24 +75,19 @@ TEST_F(BinkdConfig, TheFirstPlaceThatCanBeRead) {
   EXPECT_EQ(f.reads, (std::vector<std::string>{"/etc/binkd/binkd.cfg", "/etc/binkd.cfg",
                                                "/usr/local/etc/binkd.cfg"}));
   // The first that can be read decides, even when binkd would refuse it.
-  f.bytes["/etc/binkd.cfg"] = "domain fidonet /srv/outb x\n";
+  f.files["/etc/binkd.cfg"] = "domain fidonet /srv/outb x\n";
   EXPECT_FALSE(FindBinkdOutbound(f.Access()));
 }
 
 // Ten includes of the same file, spelt ten ways, in a file that includes
 // itself: each file is read once, however it is named.
 TEST_F(BinkdConfig, AnIncludeIsKnownByTheFileNotBySpelling) {
-  FakeFiles f;
+  FakeSystem f;
   std::string includes;
-  for (int i = 1; i <= 10; ++i) {
-    std::string spelt = "/etc/binkd" + std::string(i, '/') + "binkd.cfg";
-    includes += "include " + spelt + "\n";
-    f.identity[spelt] = "/etc/binkd/binkd.cfg";
-  }
-  f.bytes["/etc/binkd/binkd.cfg"] =
-      "domain fidonet /srv/outb 2\n" + testing::kBinkdAddress + includes;
   for (int i = 1; i <= 10; ++i)
-    f.bytes["/etc/binkd" + std::string(i, '/') + "binkd.cfg"] = f.bytes["/etc/binkd/binkd.cfg"];
+    includes += "include /etc/binkd" + std::string(i, '/') + "binkd.cfg\n";
+  f.files["/etc/binkd/binkd.cfg"] =
+      "domain fidonet /srv/outb 2\n" + testing::kBinkdAddress + includes;
   std::optional<BinkdOutbound> o = FindBinkdOutbound(f.Access());
   ASSERT_TRUE(o);
   EXPECT_EQ(o->path, "/srv/outb");
@@ -124,10 +96,10 @@ TEST_F(BinkdConfig, AnIncludeIsKnownByTheFileNotBySpelling) {
 
 // Past its budget a reading is passed over as malformed, whatever it found.
 TEST_F(BinkdConfig, AReadingPastItsBudgetGivesNothing) {
-  FakeFiles f;
-  f.bytes = {{"/etc/a", "domain fidonet /srv/outb 2\n" + testing::kBinkdAddress + "include /etc/b\n"},
+  FakeSystem f;
+  f.files = {{"/etc/a", "domain fidonet /srv/outb 2\n" + testing::kBinkdAddress + "include /etc/b\n"},
              {"/etc/b", std::string(64, '#') + "\n"}};
-  const std::string& top = f.bytes["/etc/a"];
+  const std::string& top = f.files["/etc/a"];
   struct Case {
     const char* what;
     ConfigBudget budget;
@@ -148,8 +120,8 @@ TEST_F(BinkdConfig, AReadingPastItsBudgetGivesNothing) {
 }
 
 TEST_F(BinkdConfig, AFileThatIsNotTextGivesNothing) {
-  FakeFiles f;
-  f.bytes = {{"/etc/binkd/binkd.cfg",
+  FakeSystem f;
+  f.files = {{"/etc/binkd/binkd.cfg",
               "domain fidonet /srv/outb 2\n" + testing::kBinkdAddress + std::string(1, '\0')}};
   EXPECT_FALSE(FindBinkdOutbound(f.Access()));
 }
