@@ -38,60 +38,6 @@ int GlyphBytes(const TermCell& c) {
   return g < 0x80 ? 1 : g < 0x800 ? 2 : g < 0x10000 ? 3 : 4;
 }
 
-// The bytes of a pen change, put together from the strings of the
-// description. Every terminal the program knows reads an SGR sequence
-// (ESC [ parameters m) that follows another at once as the two joined into
-// one, ESC [ 1 m ESC [ 37 m as ESC [ 1 ; 37 m, an empty parameter list
-// standing for 0. So an SGR sequence is kept open until the next string
-// shows whether another follows it: then it is written joined to that one,
-// else as it came.
-class PenBytes {
- public:
-  void Add(std::string_view piece) {
-    std::size_t i = 0;
-    while (i < piece.size()) {
-      std::size_t end = SgrEnd(piece, i);
-      if (end == 0) {
-        Close();
-        bytes_ += piece[i++];
-        continue;
-      }
-      open_.emplace_back(piece.substr(i + 2, end - i - 3));
-      i = end;
-    }
-  }
-  std::string Take() {
-    Close();
-    return std::move(bytes_);
-  }
-
- private:
-  // Just past the SGR sequence at `i` (digits and ';' between ESC [ and m), or 0.
-  static std::size_t SgrEnd(std::string_view s, std::size_t i) {
-    if (s[i] != '\x1b' || i + 1 >= s.size() || s[i + 1] != '[') return 0;
-    std::size_t k = i + 2;
-    while (k < s.size() && ((s[k] >= '0' && s[k] <= '9') || s[k] == ';')) ++k;
-    return k < s.size() && s[k] == 'm' ? k + 1 : 0;
-  }
-  void Close() {
-    if (open_.empty()) return;
-    bytes_ += "\x1b[";
-    if (open_.size() == 1) {
-      bytes_ += open_[0];
-    } else {
-      for (std::size_t n = 0; n < open_.size(); ++n) {
-        if (n > 0) bytes_ += ';';
-        bytes_ += open_[n].empty() ? std::string("0") : open_[n];
-      }
-    }
-    bytes_ += 'm';
-    open_.clear();
-  }
-
-  std::string bytes_;
-  std::vector<std::string> open_;  // the parameters of the SGR sequences not yet written
-};
-
 // What a terminal's strings do to the characters it shows, as far as the
 // line-drawing set goes: the sets designated as G0 and G1 (ESC ( c, ESC ) c;
 // "0" the line-drawing one, "B" ASCII), which of the two is shown (SI, SO),
@@ -164,7 +110,68 @@ bool KeepsLineDrawingOff(const TerminalCaps& plain, std::string_view bytes) {
   return After(s.off, bytes) == s.off;
 }
 
+// A pen's attributes one by one.
+struct Attributes {
+  explicit Attributes(std::uint8_t attrs)
+      : bold(attrs & TermCell::kBold), rev(attrs & TermCell::kReverse), acs(attrs & TermCell::kLineDrawing) {}
+  bool bold, rev, acs;
+};
+
 }  // namespace
+
+// The bytes of a pen change, put together from the strings of the
+// description. Every terminal the program knows reads an SGR sequence
+// (ESC [ parameters m) that follows another at once as the two joined into
+// one, ESC [ 1 m ESC [ 37 m as ESC [ 1 ; 37 m, an empty parameter list
+// standing for 0. So an SGR sequence is kept open until the next string
+// shows whether another follows it: then it is written joined to that one,
+// else as it came.
+class Painter::PenBytes {
+ public:
+  void Add(std::string_view piece) {
+    std::size_t i = 0;
+    while (i < piece.size()) {
+      std::size_t end = SgrEnd(piece, i);
+      if (end == 0) {
+        Close();
+        bytes_ += piece[i++];
+        continue;
+      }
+      open_.emplace_back(piece.substr(i + 2, end - i - 3));
+      i = end;
+    }
+  }
+  std::string Take() {
+    Close();
+    return std::move(bytes_);
+  }
+
+ private:
+  // Just past the SGR sequence at `i` (digits and ';' between ESC [ and m), or 0.
+  static std::size_t SgrEnd(std::string_view s, std::size_t i) {
+    if (s[i] != '\x1b' || i + 1 >= s.size() || s[i + 1] != '[') return 0;
+    std::size_t k = i + 2;
+    while (k < s.size() && ((s[k] >= '0' && s[k] <= '9') || s[k] == ';')) ++k;
+    return k < s.size() && s[k] == 'm' ? k + 1 : 0;
+  }
+  void Close() {
+    if (open_.empty()) return;
+    bytes_ += "\x1b[";
+    if (open_.size() == 1) {
+      bytes_ += open_[0];
+    } else {
+      for (std::size_t n = 0; n < open_.size(); ++n) {
+        if (n > 0) bytes_ += ';';
+        bytes_ += open_[n].empty() ? std::string("0") : open_[n];
+      }
+    }
+    bytes_ += 'm';
+    open_.clear();
+  }
+
+  std::string bytes_;
+  std::vector<std::string> open_;  // the parameters of the SGR sequences not yet written
+};
 
 Painter::Painter(TerminalCaps caps) : caps_(std::move(caps)), plain_(WithoutPadding(caps_)) {
   // "rep" repeats the character it is given; the part after that character
@@ -696,72 +703,71 @@ std::string Painter::PenTo(const State& st, const Pen& want) const {
   return penChanges_[key] = BestPen(st, want);
 }
 
-// The shortest of: adding the attributes wanted to those there are, when
-// none has to go; everything off, then what is wanted; all attributes in one.
+// The shortest of the three ways that can make the change, the first of
+// those alike.
 std::string Painter::BestPen(const State& st, const Pen& want) const {
-  bool wantBold = want.attrs & TermCell::kBold, wantRev = want.attrs & TermCell::kReverse,
-       wantAcs = want.attrs & TermCell::kLineDrawing;
-  // Colours from `fg`, `bg` to the wanted ones; false when that cannot be done.
-  auto colours = [&](int fg, int bg, PenBytes& out) {
-    if ((fg != want.fg && want.fg < 0) || (bg != want.bg && want.bg < 0)) {
-      if (plain_.op.empty()) return false;
-      out.Add(plain_.op);
-      fg = bg = -1;
-    }
-    if (fg != want.fg) out.Add(Cached(setaf_, caps_.setaf, want.fg));
-    if (bg != want.bg) out.Add(Cached(setab_, caps_.setab, want.bg));
-    return true;
-  };
   std::string best;
   bool have = false;
-  auto consider = [&](PenBytes& s) {
+  for (auto way : {&Painter::PenAdded, &Painter::PenAfterReset, &Painter::PenInOne}) {
+    PenBytes s;
+    if (!(this->*way)(st, want, s)) continue;
     std::string bytes = s.Take();
     if (!have || bytes.size() < best.size()) best = std::move(bytes);
     have = true;
-  };
-  // Whether the line-drawing set may be on, to be ended where it is not wanted.
-  bool acsMayBeOn = !st.penKnown || (st.pen.attrs & TermCell::kLineDrawing);
-  if (st.penKnown) {
-    bool bold = st.pen.attrs & TermCell::kBold, rev = st.pen.attrs & TermCell::kReverse,
-         acs = st.pen.attrs & TermCell::kLineDrawing;
-    PenBytes s;
-    if ((!bold || wantBold) && (!rev || wantRev)) {
-      if (wantBold && !bold) s.Add(plain_.bold);
-      if (wantRev && !rev) s.Add(plain_.rev);
-      if (colours(st.pen.fg, st.pen.bg, s)) {
-        if (wantAcs != acs) s.Add(wantAcs ? plain_.smacs : plain_.rmacs);
-        consider(s);
-      }
-    }
-  }
-  {
-    PenBytes s;
-    bool end = acsMayBeOn && !wantAcs && !resetEndsLineDrawing_;
-    if (end && endBeforeReset_) s.Add(plain_.rmacs);
-    s.Add(plain_.sgr0);
-    if (end && !endBeforeReset_) s.Add(plain_.rmacs);
-    if (wantBold) s.Add(plain_.bold);
-    if (wantRev) s.Add(plain_.rev);
-    if (colours(-1, -1, s)) {
-      if (wantAcs) s.Add(plain_.smacs);
-      consider(s);
-    }
-  }
-  if (!caps_.sgr.empty()) {
-    std::size_t look = want.attrs & 7;
-    std::string& all = sgrFor_[look];
-    if (all.empty()) {
-      all = Expand(caps_.sgr, 0, 0, wantRev, 0, 0, wantBold, 0, 0, wantAcs);
-      sgrSetsLineDrawing_[look] = plain_.smacs.empty() ||
-                                  (wantAcs ? StartsLineDrawing(plain_, all) : EndsLineDrawing(plain_, all));
-    }
-    PenBytes s;
-    s.Add(all);
-    // An sgr that leaves the line-drawing set alone: smacs or rmacs after it.
-    if (!sgrSetsLineDrawing_[look] && (wantAcs || acsMayBeOn)) s.Add(wantAcs ? plain_.smacs : plain_.rmacs);
-    if (colours(-1, -1, s)) consider(s);
   }
   return best;
+}
+
+bool Painter::PenAdded(const State& st, const Pen& want, PenBytes& out) const {
+  if (!st.penKnown) return false;
+  const Attributes has(st.pen.attrs), wants(want.attrs);
+  if ((has.bold && !wants.bold) || (has.rev && !wants.rev)) return false;
+  if (wants.bold && !has.bold) out.Add(plain_.bold);
+  if (wants.rev && !has.rev) out.Add(plain_.rev);
+  if (!ColoursTo(st.pen.fg, st.pen.bg, want, out)) return false;
+  if (wants.acs != has.acs) out.Add(wants.acs ? plain_.smacs : plain_.rmacs);
+  return true;
+}
+
+bool Painter::PenAfterReset(const State& st, const Pen& want, PenBytes& out) const {
+  const Attributes wants(want.attrs);
+  bool end = LineDrawingMayBeOn(st) && !wants.acs && !resetEndsLineDrawing_;
+  if (end && endBeforeReset_) out.Add(plain_.rmacs);
+  out.Add(plain_.sgr0);
+  if (end && !endBeforeReset_) out.Add(plain_.rmacs);
+  if (wants.bold) out.Add(plain_.bold);
+  if (wants.rev) out.Add(plain_.rev);
+  if (!ColoursTo(-1, -1, want, out)) return false;
+  if (wants.acs) out.Add(plain_.smacs);
+  return true;
+}
+
+bool Painter::PenInOne(const State& st, const Pen& want, PenBytes& out) const {
+  if (caps_.sgr.empty()) return false;
+  const Attributes wants(want.attrs);
+  std::size_t look = want.attrs & 7;
+  std::string& all = sgrFor_[look];
+  if (all.empty()) {
+    all = Expand(caps_.sgr, 0, 0, wants.rev, 0, 0, wants.bold, 0, 0, wants.acs);
+    sgrSetsLineDrawing_[look] = plain_.smacs.empty() ||
+                                (wants.acs ? StartsLineDrawing(plain_, all) : EndsLineDrawing(plain_, all));
+  }
+  out.Add(all);
+  // An sgr that leaves the line-drawing set alone: smacs or rmacs after it.
+  if (!sgrSetsLineDrawing_[look] && (wants.acs || LineDrawingMayBeOn(st)))
+    out.Add(wants.acs ? plain_.smacs : plain_.rmacs);
+  return ColoursTo(-1, -1, want, out);
+}
+
+bool Painter::ColoursTo(int fg, int bg, const Pen& want, PenBytes& out) const {
+  if ((fg != want.fg && want.fg < 0) || (bg != want.bg && want.bg < 0)) {
+    if (plain_.op.empty()) return false;
+    out.Add(plain_.op);
+    fg = bg = -1;
+  }
+  if (fg != want.fg) out.Add(Cached(setaf_, caps_.setaf, want.fg));
+  if (bg != want.bg) out.Add(Cached(setab_, caps_.setab, want.bg));
+  return true;
 }
 
 }  // namespace nodapex
