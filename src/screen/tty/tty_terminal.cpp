@@ -65,6 +65,8 @@ class TtyTerminal : public Terminal {
   void ReadSize();
   void CheckSize();
   void Redraw();
+  // Draws everything again: what the terminal shows is not known.
+  void Repaint();
   TermScreen SizeNotice() const;
   // Queues bytes for the terminal; Flush writes them all.
   void Send(const std::string& bytes) { pending_ += bytes; }
@@ -102,7 +104,7 @@ class TtyTerminal : public Terminal {
   TerminalCaps caps_;         // as the description has them
   TerminalCaps plain_;        // the same without padding, as they are sent
   std::optional<CellLooks> looks_;
-  std::optional<Painter> painter_;
+  std::optional<Painter> painter_;  // made once the probe has found what it may use
   std::string pending_;       // bytes not yet written
   std::string enter_;         // takes the terminal: its screen, keypad, mouse
   std::string mouseOn_, mouseOff_, bell_;
@@ -228,7 +230,6 @@ TtyTerminal::TtyTerminal() {
   caps_ = UsableCaps();
   plain_ = WithoutPadding(caps_);
   looks_.emplace(caps_, wide_, NotSingleWidth(wide_));
-  painter_.emplace(caps_);  // repeating nothing before the terminal has shown it can
   KeepStrings();
   TakeModes();
   Send(enter_);
@@ -386,8 +387,7 @@ void TtyTerminal::FollowSize() {
   ReadSize();
   if (cols == cols_ && rows == rows_) return;
   CheckSize();
-  painter_->Forget();
-  Redraw();
+  Repaint();
 }
 
 bool TtyTerminal::LeaveProgramMode(const std::string& bytes) {
@@ -415,8 +415,7 @@ void TtyTerminal::Resume() {
   SetTerminalModes(STDOUT_FILENO, programModes_);
   ReadSize();
   CheckSize();
-  painter_->Forget();
-  Redraw();
+  Repaint();
 }
 
 void TtyTerminal::Show(const Grid& grid) {
@@ -426,9 +425,14 @@ void TtyTerminal::Show(const Grid& grid) {
 }
 
 void TtyTerminal::Redraw() {
-  if (probing_) return;  // nothing shown yet: the first screen paints everything
   Send(painter_->Paint(tooSmall_ ? SizeNotice() : ScreenOf(wanted_, *looks_, cols_, rows_, left_, top_)));
   Flush();
+}
+
+void TtyTerminal::Repaint() {
+  if (!painter_) return;  // asking the terminal still: the first screen paints everything
+  painter_->Forget();
+  Redraw();
 }
 
 TermScreen TtyTerminal::SizeNotice() const {
