@@ -80,9 +80,10 @@ class TtyTerminal : public Terminal {
   // Turns what the parser made into an event for the program; false when it
   // makes none.
   bool Accept(const TypedInput& in, InputEvent& ev);
-  // Waits up to `waitMs` for keys or a signal and parses what came, or, with
-  // `settling`, lets the parser settle what waits once nothing came.
-  void ReadTyped(int waitMs, bool settling);
+  // Waits up to `waitMs` (-1: as long as it takes) for keys or a signal, no
+  // longer than the parser may wait for the rest of a sequence, and parses
+  // what came, or lets the parser settle what waits once nothing came.
+  void ReadTyped(int waitMs);
   // Asks the terminal what it repeats and which it is, and waits a short
   // while for the answers; the painter and the mouse follow what they prove.
   void Probe();
@@ -280,10 +281,7 @@ void TtyTerminal::Probe() {
       CheckForSignal();
       long long now = NowMs();
       if (now >= deadline) break;
-      int wait = static_cast<int>(deadline - now);
-      int settle = parser_.PendingMs();
-      if (settle >= 0 && settle < wait) wait = settle;
-      ReadTyped(wait, settle >= 0);
+      ReadTyped(static_cast<int>(deadline - now));
     }
     probing_ = false;
     found = DecideProbe(asked, answers_);
@@ -520,9 +518,7 @@ InputEvent TtyTerminal::Poll(int timeoutMs) {
       if (now >= deadline) return {};
       wait = static_cast<int>(deadline - now);
     }
-    int settle = parser_.PendingMs();
-    if (settle >= 0 && (wait < 0 || settle < wait)) wait = settle;
-    ReadTyped(wait, settle >= 0);
+    ReadTyped(wait);
   }
 }
 
@@ -535,7 +531,10 @@ bool TtyTerminal::Deliver(InputEvent& ev) {
   return false;
 }
 
-void TtyTerminal::ReadTyped(int waitMs, bool settling) {
+void TtyTerminal::ReadTyped(int waitMs) {
+  const int settle = parser_.PendingMs();
+  const bool settling = settle >= 0;
+  if (settling && (waitMs < 0 || settle < waitMs)) waitMs = settle;
   struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
   int ready = WaitForTerminal(fds, 2, waitMs);
   if (ready < 0 && errno != EINTR && errno != EAGAIN) EndBySignal(SIGHUP);
