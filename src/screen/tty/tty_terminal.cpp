@@ -108,7 +108,9 @@ class TtyTerminal : public Terminal {
   std::optional<Painter> painter_;  // made once the probe has found what it may use
   std::string pending_;       // bytes not yet written
   std::string enter_;         // takes the terminal: its screen, keypad, mouse
-  std::string mouseOn_, mouseOff_, bell_;
+  // Gives it back, the screen apart: the cursor on, the mouse and keypad off.
+  std::string leave_;
+  std::string mouseOn_, bell_;
   KeyParser parser_;
   std::deque<TypedInput> typed_;  // decoded, not yet delivered
   // The probe's answers still to come (late ones are taken too), and those
@@ -246,17 +248,19 @@ TtyTerminal::TtyTerminal() {
 // What takes the terminal: the alternate screen, the line-drawing set, the
 // keypad sending what the description names, and, unless the probe finds
 // the terminal holding Escape then, the mouse reporting its buttons (the key
-// parser takes the presses). And the bell.
+// parser takes the presses). What gives it back. And the bell.
 void TtyTerminal::KeepStrings() {
   bell_ = caps_.bel.empty() ? plain_.flash : plain_.bel;  // no bell: a flash
+  std::string mouseOff;
   if (!caps_.xm.empty()) {
     mouseOn_ = Expand(caps_.xm, 1);
-    mouseOff_ = Expand(caps_.xm, 0);
+    mouseOff = Expand(caps_.xm, 0);
   } else if (!caps_.kmous.empty()) {
     mouseOn_ = "\x1b[?1000h";
-    mouseOff_ = "\x1b[?1000l";
+    mouseOff = "\x1b[?1000l";
   }
   enter_ = plain_.smcup + plain_.enacs + plain_.smkx;
+  leave_ = plain_.cnorm + mouseOff + plain_.rmkx;
 }
 
 // Written in the alternate screen before the first paint, which clears it
@@ -345,8 +349,7 @@ void TtyTerminal::Install() {
 // What a crash handler writes: attributes off, the cursor on, mouse and
 // keypad off, the user's screen back.
 void TtyTerminal::KeepEmergencyRestore() {
-  std::string bytes = plain_.sgr0 + plain_.cnorm + mouseOff_ + plain_.rmkx + plain_.rmcup;
-  SetEmergencyRestore(bytes, STDOUT_FILENO, &shellModes_);
+  SetEmergencyRestore(plain_.sgr0 + leave_ + plain_.rmcup, STDOUT_FILENO, &shellModes_);
 }
 
 TtyTerminal::~TtyTerminal() {
@@ -398,8 +401,7 @@ void TtyTerminal::Suspend() {
   if (restored_ || suspended_) return;
   // The shell's modes, the user's screen and the cursor come back; without
   // an alternate screen, the shell's prompt comes below.
-  LeaveProgramMode(plain_.sgr0 + plain_.cnorm + mouseOff_ + plain_.rmkx +
-                   Expand(caps_.cup, rows_ - 1, 0) + plain_.rmcup);
+  LeaveProgramMode(plain_.sgr0 + leave_ + Expand(caps_.cup, rows_ - 1, 0) + plain_.rmcup);
   suspended_ = true;
 }
 
@@ -589,9 +591,8 @@ void TtyTerminal::Restore() {
   if (suspended_) return;
   // Without an alternate screen the terminal keeps the cleared screen, with
   // the cursor at the top, as the DOS mode set left it.
-  std::string modes = plain_.cnorm + mouseOff_ + plain_.rmkx;
-  bool back = !plain_.rmcup.empty() ? LeaveProgramMode(plain_.sgr0 + plain_.clear + modes + plain_.rmcup)
-                                    : LeaveProgramMode(plain_.sgr0 + modes + plain_.clear);
+  bool back = !plain_.rmcup.empty() ? LeaveProgramMode(plain_.sgr0 + plain_.clear + leave_ + plain_.rmcup)
+                                    : LeaveProgramMode(plain_.sgr0 + leave_ + plain_.clear);
   // The user's shell would stay without echo: the user is told.
   if (!back)
     std::fprintf(stderr, "nodapex: cannot set the terminal's modes back: %s\n", std::strerror(errno));
