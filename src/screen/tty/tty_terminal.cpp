@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <deque>
 #include <optional>
 #include <string>
@@ -28,7 +27,6 @@
 #include "screen/tty/term_caps.h"
 #include "screen/tty/terminal_probe.h"
 #include "screen/tty/terminfo.h"
-#include "text/cp437.h"
 
 namespace nodapex {
 
@@ -198,17 +196,6 @@ const TerminalCaps& UsableCaps() {
   return caps;
 }
 
-// The characters whose Unicode glyph the locale does not give one column;
-// none outside a UTF-8 locale, where no Unicode is sent.
-std::bitset<256> NotSingleWidth(bool wide) {
-  std::bitset<256> marked;
-  if (wide)
-    for (int ch = 0; ch < 256; ++ch)
-      marked[static_cast<std::size_t>(ch)] =
-          wcwidth(static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(ch)))) != 1;
-  return marked;
-}
-
 // The modes of a full-screen program: keys one by one without echo, Enter
 // as CR, a line feed that only goes down. Not raw: Ctrl-C and Ctrl-\ stay
 // signals, which restore the terminal and end the program. Without flow
@@ -232,7 +219,8 @@ TtyTerminal::TtyTerminal() {
   wide_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   caps_ = UsableCaps();
   plain_ = WithoutPadding(caps_);
-  looks_.emplace(caps_, wide_, NotSingleWidth(wide_));
+  // Outside a UTF-8 locale no Unicode is sent: no glyph has a width to mind.
+  looks_.emplace(caps_, wide_, wide_ ? NotSingleWidthInLocale() : std::bitset<256>());
   KeepStrings();
   TakeModes();
   Send(enter_);
