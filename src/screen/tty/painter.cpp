@@ -231,7 +231,6 @@ void Painter::Start(int cols, int rows, std::string& out) {
   if (!caps_.csr.empty()) out += Expand(caps_.csr, 0, rows - 1);
   out += PenReset();
   st_ = State{};
-  st_.penKnown = true;
   if (!caps_.clear.empty()) {
     out += plain_.clear;
     shown_.assign(static_cast<std::size_t>(cols * rows), TermCell{});
@@ -331,10 +330,9 @@ void Painter::ScrollRows(const Scroll& scroll, std::string& out) {
   // pen is reset first, as curses does, unless only its colours are set on
   // a terminal that erases in them.
   const Pen none;
-  if (!st_.penKnown || (st_.pen.attrs & TermCell::kReverse) || (!caps_.bce && !(st_.pen == none))) {
+  if ((st_.pen.attrs & TermCell::kReverse) || (!caps_.bce && !(st_.pen == none))) {
     out += PenTo(st_, none);
     st_.pen = none;
-    st_.penKnown = true;
   }
   out += Expand(caps_.csr, top, bottom);
   State unplaced;  // where the region leaves the cursor is not certain
@@ -452,7 +450,6 @@ Painter::Writing Painter::Cells(const TermScreen& wanted, int row, int from, int
     const Pen pen{run.cell.fg, run.cell.bg, run.cell.attrs};
     w.bytes += PenTo(st, pen);
     st.pen = pen;
-    st.penKnown = true;
     if (LastCellWraps(x + run.count - 1, row)) {
       if (Erasable(run.cell) && !plain_.el.empty()) {
         // Erased to the end of the row, which never scrolls.
@@ -499,7 +496,6 @@ void Painter::InsertLastCell(const TermScreen& wanted, int row, State& st, Writi
     const Pen pen{run.cell.fg, run.cell.bg, run.cell.attrs};
     w.bytes += PenTo(st, pen);
     st.pen = pen;
-    st.penKnown = true;
     w.bytes += before;
     WriteGlyph(run.cell, st, w.bytes);
     w.bytes += after;
@@ -522,7 +518,7 @@ Painter::Run Painter::RunAt(const TermScreen& wanted, int row, int x, int to, co
     while (x + count < to && Alike(want[x + count], want[x]) && !UnderCursor(x + count, row)) ++count;
   // Blanks keep a bold pen.
   Pen pen{want[x].fg, want[x].bg, want[x].attrs};
-  if (!underCursor && st.penKnown && want[x].glyph == ' ' &&
+  if (!underCursor && want[x].glyph == ' ' &&
       Alike(want[x], TermCell{' ', st.pen.fg, st.pen.bg, st.pen.attrs}))
     pen = st.pen;
   return Run{x, count, TermCell{want[x].glyph, pen.fg, pen.bg, pen.attrs}};
@@ -691,13 +687,13 @@ std::string Painter::MoveTo(const State& st, int col, int row) const {
 }
 
 std::string Painter::PenTo(const State& st, const Pen& want) const {
-  if (st.penKnown && st.pen == want) return {};
+  if (st.pen == want) return {};
   auto code = [](const Pen& p) {
     return (static_cast<std::uint64_t>(p.fg + 1) & 0x1FF) |
            (static_cast<std::uint64_t>(p.bg + 1) & 0x1FF) << 9 |
            static_cast<std::uint64_t>(p.attrs & 7) << 18;
   };
-  std::uint64_t key = code(want) | (st.penKnown ? (code(st.pen) | 1u << 21) : 0) << 22;
+  std::uint64_t key = code(want) | code(st.pen) << 21;
   auto found = penChanges_.find(key);
   if (found != penChanges_.end()) return found->second;
   return penChanges_[key] = BestPen(st, want);
@@ -719,7 +715,6 @@ std::string Painter::BestPen(const State& st, const Pen& want) const {
 }
 
 bool Painter::PenAdded(const State& st, const Pen& want, PenBytes& out) const {
-  if (!st.penKnown) return false;
   const Attributes has(st.pen.attrs), wants(want.attrs);
   if ((has.bold && !wants.bold) || (has.rev && !wants.rev)) return false;
   if (wants.bold && !has.bold) out.Add(plain_.bold);
@@ -730,8 +725,8 @@ bool Painter::PenAdded(const State& st, const Pen& want, PenBytes& out) const {
 }
 
 bool Painter::PenAfterReset(const State& st, const Pen& want, PenBytes& out) const {
-  const Attributes wants(want.attrs);
-  bool end = LineDrawingMayBeOn(st) && !wants.acs && !resetEndsLineDrawing_;
+  const Attributes has(st.pen.attrs), wants(want.attrs);
+  bool end = has.acs && !wants.acs && !resetEndsLineDrawing_;
   if (end && endBeforeReset_) out.Add(plain_.rmacs);
   out.Add(plain_.sgr0);
   if (end && !endBeforeReset_) out.Add(plain_.rmacs);
@@ -744,7 +739,7 @@ bool Painter::PenAfterReset(const State& st, const Pen& want, PenBytes& out) con
 
 bool Painter::PenInOne(const State& st, const Pen& want, PenBytes& out) const {
   if (caps_.sgr.empty()) return false;
-  const Attributes wants(want.attrs);
+  const Attributes has(st.pen.attrs), wants(want.attrs);
   std::size_t look = want.attrs & 7;
   std::string& all = sgrFor_[look];
   if (all.empty()) {
@@ -754,7 +749,7 @@ bool Painter::PenInOne(const State& st, const Pen& want, PenBytes& out) const {
   }
   out.Add(all);
   // An sgr that leaves the line-drawing set alone: smacs or rmacs after it.
-  if (!sgrSetsLineDrawing_[look] && (wants.acs || LineDrawingMayBeOn(st)))
+  if (!sgrSetsLineDrawing_[look] && (wants.acs || has.acs))
     out.Add(wants.acs ? plain_.smacs : plain_.rmacs);
   return ColoursTo(-1, -1, want, out);
 }

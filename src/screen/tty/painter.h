@@ -46,8 +46,8 @@ class Painter {
     // that column. Either way the next character goes to the next row, but
     // a move from here must be absolute, and erasing must be moved to.
     bool justWrapped = false;
+    // Known from the first paint on, which sets every attribute off.
     Pen pen;
-    bool penKnown = false;
   };
   // Cells of a row written alike, as the terminal then shows them.
   struct Run {
@@ -93,10 +93,6 @@ class Painter {
   bool PenInOne(const State& st, const Pen& want, PenBytes& out) const;
   // The colours from `fg`, `bg` to the wanted ones.
   bool ColoursTo(int fg, int bg, const Pen& want, PenBytes& out) const;
-  // Whether the line-drawing set may be on, to be ended where it is not wanted.
-  static bool LineDrawingMayBeOn(const State& st) {
-    return !st.penKnown || (st.pen.attrs & TermCell::kLineDrawing);
-  }
   void Advance(State& st, int cells) const;
   bool Differs(const TermScreen& wanted, int col, int row) const;
   bool UnderCursor(int col, int row) const { return col == cursorCol_ && row == cursorRow_; }
