@@ -21,7 +21,6 @@
 #include <bitset>
 #include <clocale>
 #include <cstdio>
-#include <cwchar>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +31,6 @@
 #include "screen/tty/painter.h"
 #include "screen/tty/term_caps.h"
 #include "screen/tty/terminfo.h"
-#include "text/cp437.h"
 
 using namespace nodapex;
 
@@ -65,12 +63,8 @@ const TerminalCaps& CapsOf(int type) {
 // column, as the terminal finds them.
 std::bitset<256> NotSingleWidth() {
   static const std::bitset<256> marked = [] {
-    std::bitset<256> m;
-    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) return m;
-    for (int ch = 0; ch < 256; ++ch)
-      m[static_cast<std::size_t>(ch)] =
-          wcwidth(static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(ch)))) != 1;
-    return m;
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) return std::bitset<256>();
+    return NotSingleWidthInLocale();
   }();
   return marked;
 }

@@ -1,6 +1,7 @@
 #include "screen/tty/cell_looks.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "text/cp437.h"
 
@@ -200,6 +201,14 @@ TermCell CellLooks::Look(Cell cell) const {
   // Bold changes nothing of a blank.
   if (out.glyph == ' ' && !(out.attrs & TermCell::kLineDrawing)) out.attrs &= ~TermCell::kBold;
   return out;
+}
+
+std::bitset<256> NotSingleWidthInLocale() {
+  std::bitset<256> marked;
+  for (int ch = 0; ch < 256; ++ch)
+    marked[static_cast<std::size_t>(ch)] =
+        wcwidth(static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(ch)))) != 1;
+  return marked;
 }
 
 TermScreen ScreenOf(const Grid& grid, const CellLooks& looks, int cols, int rows, int left, int top) {

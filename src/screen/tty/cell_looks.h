@@ -34,6 +34,10 @@ class CellLooks {
   std::bitset<256> asBlock_;          // drawn as blocks_ (no block glyph to send)
 };
 
+// The characters whose Unicode glyph the current locale does not give one
+// column, for CellLooks in a UTF-8 locale.
+std::bitset<256> NotSingleWidthInLocale();
+
 // The grid on a terminal of cols x rows: column 1, row 1 of the grid at
 // terminal column `left`, row `top` (from 0, `top` -1 when the first row is
 // not shown), the cells around it blank in the terminal's own colours.

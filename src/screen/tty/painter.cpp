@@ -38,60 +38,6 @@ int GlyphBytes(const TermCell& c) {
   return g < 0x80 ? 1 : g < 0x800 ? 2 : g < 0x10000 ? 3 : 4;
 }
 
-// The bytes of a pen change, put together from the strings of the
-// description. Every terminal the program knows reads an SGR sequence
-// (ESC [ parameters m) that follows another at once as the two joined into
-// one, ESC [ 1 m ESC [ 37 m as ESC [ 1 ; 37 m, an empty parameter list
-// standing for 0. So an SGR sequence is kept open until the next string
-// shows whether another follows it: then it is written joined to that one,
-// else as it came.
-class PenBytes {
- public:
-  void Add(std::string_view piece) {
-    std::size_t i = 0;
-    while (i < piece.size()) {
-      std::size_t end = SgrEnd(piece, i);
-      if (end == 0) {
-        Close();
-        bytes_ += piece[i++];
-        continue;
-      }
-      open_.emplace_back(piece.substr(i + 2, end - i - 3));
-      i = end;
-    }
-  }
-  std::string Take() {
-    Close();
-    return std::move(bytes_);
-  }
-
- private:
-  // Just past the SGR sequence at `i` (digits and ';' between ESC [ and m), or 0.
-  static std::size_t SgrEnd(std::string_view s, std::size_t i) {
-    if (s[i] != '\x1b' || i + 1 >= s.size() || s[i + 1] != '[') return 0;
-    std::size_t k = i + 2;
-    while (k < s.size() && ((s[k] >= '0' && s[k] <= '9') || s[k] == ';')) ++k;
-    return k < s.size() && s[k] == 'm' ? k + 1 : 0;
-  }
-  void Close() {
-    if (open_.empty()) return;
-    bytes_ += "\x1b[";
-    if (open_.size() == 1) {
-      bytes_ += open_[0];
-    } else {
-      for (std::size_t n = 0; n < open_.size(); ++n) {
-        if (n > 0) bytes_ += ';';
-        bytes_ += open_[n].empty() ? std::string("0") : open_[n];
-      }
-    }
-    bytes_ += 'm';
-    open_.clear();
-  }
-
-  std::string bytes_;
-  std::vector<std::string> open_;  // the parameters of the SGR sequences not yet written
-};
-
 // What a terminal's strings do to the characters it shows, as far as the
 // line-drawing set goes: the sets designated as G0 and G1 (ESC ( c, ESC ) c;
 // "0" the line-drawing one, "B" ASCII), which of the two is shown (SI, SO),
@@ -164,7 +110,68 @@ bool KeepsLineDrawingOff(const TerminalCaps& plain, std::string_view bytes) {
   return After(s.off, bytes) == s.off;
 }
 
+// A pen's attributes one by one.
+struct Attributes {
+  explicit Attributes(std::uint8_t attrs)
+      : bold(attrs & TermCell::kBold), rev(attrs & TermCell::kReverse), acs(attrs & TermCell::kLineDrawing) {}
+  bool bold, rev, acs;
+};
+
 }  // namespace
+
+// The bytes of a pen change, put together from the strings of the
+// description. Every terminal the program knows reads an SGR sequence
+// (ESC [ parameters m) that follows another at once as the two joined into
+// one, ESC [ 1 m ESC [ 37 m as ESC [ 1 ; 37 m, an empty parameter list
+// standing for 0. So an SGR sequence is kept open until the next string
+// shows whether another follows it: then it is written joined to that one,
+// else as it came.
+class Painter::PenBytes {
+ public:
+  void Add(std::string_view piece) {
+    std::size_t i = 0;
+    while (i < piece.size()) {
+      std::size_t end = SgrEnd(piece, i);
+      if (end == 0) {
+        Close();
+        bytes_ += piece[i++];
+        continue;
+      }
+      open_.emplace_back(piece.substr(i + 2, end - i - 3));
+      i = end;
+    }
+  }
+  std::string Take() {
+    Close();
+    return std::move(bytes_);
+  }
+
+ private:
+  // Just past the SGR sequence at `i` (digits and ';' between ESC [ and m), or 0.
+  static std::size_t SgrEnd(std::string_view s, std::size_t i) {
+    if (s[i] != '\x1b' || i + 1 >= s.size() || s[i + 1] != '[') return 0;
+    std::size_t k = i + 2;
+    while (k < s.size() && ((s[k] >= '0' && s[k] <= '9') || s[k] == ';')) ++k;
+    return k < s.size() && s[k] == 'm' ? k + 1 : 0;
+  }
+  void Close() {
+    if (open_.empty()) return;
+    bytes_ += "\x1b[";
+    if (open_.size() == 1) {
+      bytes_ += open_[0];
+    } else {
+      for (std::size_t n = 0; n < open_.size(); ++n) {
+        if (n > 0) bytes_ += ';';
+        bytes_ += open_[n].empty() ? std::string("0") : open_[n];
+      }
+    }
+    bytes_ += 'm';
+    open_.clear();
+  }
+
+  std::string bytes_;
+  std::vector<std::string> open_;  // the parameters of the SGR sequences not yet written
+};
 
 Painter::Painter(TerminalCaps caps) : caps_(std::move(caps)), plain_(WithoutPadding(caps_)) {
   // "rep" repeats the character it is given; the part after that character
@@ -224,7 +231,6 @@ void Painter::Start(int cols, int rows, std::string& out) {
   if (!caps_.csr.empty()) out += Expand(caps_.csr, 0, rows - 1);
   out += PenReset();
   st_ = State{};
-  st_.penKnown = true;
   if (!caps_.clear.empty()) {
     out += plain_.clear;
     shown_.assign(static_cast<std::size_t>(cols * rows), TermCell{});
@@ -324,10 +330,9 @@ void Painter::ScrollRows(const Scroll& scroll, std::string& out) {
   // pen is reset first, as curses does, unless only its colours are set on
   // a terminal that erases in them.
   const Pen none;
-  if (!st_.penKnown || (st_.pen.attrs & TermCell::kReverse) || (!caps_.bce && !(st_.pen == none))) {
+  if ((st_.pen.attrs & TermCell::kReverse) || (!caps_.bce && !(st_.pen == none))) {
     out += PenTo(st_, none);
     st_.pen = none;
-    st_.penKnown = true;
   }
   out += Expand(caps_.csr, top, bottom);
   State unplaced;  // where the region leaves the cursor is not certain
@@ -445,7 +450,6 @@ Painter::Writing Painter::Cells(const TermScreen& wanted, int row, int from, int
     const Pen pen{run.cell.fg, run.cell.bg, run.cell.attrs};
     w.bytes += PenTo(st, pen);
     st.pen = pen;
-    st.penKnown = true;
     if (LastCellWraps(x + run.count - 1, row)) {
       if (Erasable(run.cell) && !plain_.el.empty()) {
         // Erased to the end of the row, which never scrolls.
@@ -492,7 +496,6 @@ void Painter::InsertLastCell(const TermScreen& wanted, int row, State& st, Writi
     const Pen pen{run.cell.fg, run.cell.bg, run.cell.attrs};
     w.bytes += PenTo(st, pen);
     st.pen = pen;
-    st.penKnown = true;
     w.bytes += before;
     WriteGlyph(run.cell, st, w.bytes);
     w.bytes += after;
@@ -515,7 +518,7 @@ Painter::Run Painter::RunAt(const TermScreen& wanted, int row, int x, int to, co
     while (x + count < to && Alike(want[x + count], want[x]) && !UnderCursor(x + count, row)) ++count;
   // Blanks keep a bold pen.
   Pen pen{want[x].fg, want[x].bg, want[x].attrs};
-  if (!underCursor && st.penKnown && want[x].glyph == ' ' &&
+  if (!underCursor && want[x].glyph == ' ' &&
       Alike(want[x], TermCell{' ', st.pen.fg, st.pen.bg, st.pen.attrs}))
     pen = st.pen;
   return Run{x, count, TermCell{want[x].glyph, pen.fg, pen.bg, pen.attrs}};
@@ -684,84 +687,82 @@ std::string Painter::MoveTo(const State& st, int col, int row) const {
 }
 
 std::string Painter::PenTo(const State& st, const Pen& want) const {
-  if (st.penKnown && st.pen == want) return {};
+  if (st.pen == want) return {};
   auto code = [](const Pen& p) {
     return (static_cast<std::uint64_t>(p.fg + 1) & 0x1FF) |
            (static_cast<std::uint64_t>(p.bg + 1) & 0x1FF) << 9 |
            static_cast<std::uint64_t>(p.attrs & 7) << 18;
   };
-  std::uint64_t key = code(want) | (st.penKnown ? (code(st.pen) | 1u << 21) : 0) << 22;
+  std::uint64_t key = code(want) | code(st.pen) << 21;
   auto found = penChanges_.find(key);
   if (found != penChanges_.end()) return found->second;
   return penChanges_[key] = BestPen(st, want);
 }
 
-// The shortest of: adding the attributes wanted to those there are, when
-// none has to go; everything off, then what is wanted; all attributes in one.
+// The shortest of the three ways that can make the change, the first of
+// those alike.
 std::string Painter::BestPen(const State& st, const Pen& want) const {
-  bool wantBold = want.attrs & TermCell::kBold, wantRev = want.attrs & TermCell::kReverse,
-       wantAcs = want.attrs & TermCell::kLineDrawing;
-  // Colours from `fg`, `bg` to the wanted ones; false when that cannot be done.
-  auto colours = [&](int fg, int bg, PenBytes& out) {
-    if ((fg != want.fg && want.fg < 0) || (bg != want.bg && want.bg < 0)) {
-      if (plain_.op.empty()) return false;
-      out.Add(plain_.op);
-      fg = bg = -1;
-    }
-    if (fg != want.fg) out.Add(Cached(setaf_, caps_.setaf, want.fg));
-    if (bg != want.bg) out.Add(Cached(setab_, caps_.setab, want.bg));
-    return true;
-  };
   std::string best;
   bool have = false;
-  auto consider = [&](PenBytes& s) {
+  for (auto way : {&Painter::PenAdded, &Painter::PenAfterReset, &Painter::PenInOne}) {
+    PenBytes s;
+    if (!(this->*way)(st, want, s)) continue;
     std::string bytes = s.Take();
     if (!have || bytes.size() < best.size()) best = std::move(bytes);
     have = true;
-  };
-  // Whether the line-drawing set may be on, to be ended where it is not wanted.
-  bool acsMayBeOn = !st.penKnown || (st.pen.attrs & TermCell::kLineDrawing);
-  if (st.penKnown) {
-    bool bold = st.pen.attrs & TermCell::kBold, rev = st.pen.attrs & TermCell::kReverse,
-         acs = st.pen.attrs & TermCell::kLineDrawing;
-    PenBytes s;
-    if ((!bold || wantBold) && (!rev || wantRev)) {
-      if (wantBold && !bold) s.Add(plain_.bold);
-      if (wantRev && !rev) s.Add(plain_.rev);
-      if (colours(st.pen.fg, st.pen.bg, s)) {
-        if (wantAcs != acs) s.Add(wantAcs ? plain_.smacs : plain_.rmacs);
-        consider(s);
-      }
-    }
-  }
-  {
-    PenBytes s;
-    bool end = acsMayBeOn && !wantAcs && !resetEndsLineDrawing_;
-    if (end && endBeforeReset_) s.Add(plain_.rmacs);
-    s.Add(plain_.sgr0);
-    if (end && !endBeforeReset_) s.Add(plain_.rmacs);
-    if (wantBold) s.Add(plain_.bold);
-    if (wantRev) s.Add(plain_.rev);
-    if (colours(-1, -1, s)) {
-      if (wantAcs) s.Add(plain_.smacs);
-      consider(s);
-    }
-  }
-  if (!caps_.sgr.empty()) {
-    std::size_t look = want.attrs & 7;
-    std::string& all = sgrFor_[look];
-    if (all.empty()) {
-      all = Expand(caps_.sgr, 0, 0, wantRev, 0, 0, wantBold, 0, 0, wantAcs);
-      sgrSetsLineDrawing_[look] = plain_.smacs.empty() ||
-                                  (wantAcs ? StartsLineDrawing(plain_, all) : EndsLineDrawing(plain_, all));
-    }
-    PenBytes s;
-    s.Add(all);
-    // An sgr that leaves the line-drawing set alone: smacs or rmacs after it.
-    if (!sgrSetsLineDrawing_[look] && (wantAcs || acsMayBeOn)) s.Add(wantAcs ? plain_.smacs : plain_.rmacs);
-    if (colours(-1, -1, s)) consider(s);
   }
   return best;
+}
+
+bool Painter::PenAdded(const State& st, const Pen& want, PenBytes& out) const {
+  const Attributes has(st.pen.attrs), wants(want.attrs);
+  if ((has.bold && !wants.bold) || (has.rev && !wants.rev)) return false;
+  if (wants.bold && !has.bold) out.Add(plain_.bold);
+  if (wants.rev && !has.rev) out.Add(plain_.rev);
+  if (!ColoursTo(st.pen.fg, st.pen.bg, want, out)) return false;
+  if (wants.acs != has.acs) out.Add(wants.acs ? plain_.smacs : plain_.rmacs);
+  return true;
+}
+
+bool Painter::PenAfterReset(const State& st, const Pen& want, PenBytes& out) const {
+  const Attributes has(st.pen.attrs), wants(want.attrs);
+  bool end = has.acs && !wants.acs && !resetEndsLineDrawing_;
+  if (end && endBeforeReset_) out.Add(plain_.rmacs);
+  out.Add(plain_.sgr0);
+  if (end && !endBeforeReset_) out.Add(plain_.rmacs);
+  if (wants.bold) out.Add(plain_.bold);
+  if (wants.rev) out.Add(plain_.rev);
+  if (!ColoursTo(-1, -1, want, out)) return false;
+  if (wants.acs) out.Add(plain_.smacs);
+  return true;
+}
+
+bool Painter::PenInOne(const State& st, const Pen& want, PenBytes& out) const {
+  if (caps_.sgr.empty()) return false;
+  const Attributes has(st.pen.attrs), wants(want.attrs);
+  std::size_t look = want.attrs & 7;
+  std::string& all = sgrFor_[look];
+  if (all.empty()) {
+    all = Expand(caps_.sgr, 0, 0, wants.rev, 0, 0, wants.bold, 0, 0, wants.acs);
+    sgrSetsLineDrawing_[look] = plain_.smacs.empty() ||
+                                (wants.acs ? StartsLineDrawing(plain_, all) : EndsLineDrawing(plain_, all));
+  }
+  out.Add(all);
+  // An sgr that leaves the line-drawing set alone: smacs or rmacs after it.
+  if (!sgrSetsLineDrawing_[look] && (wants.acs || has.acs))
+    out.Add(wants.acs ? plain_.smacs : plain_.rmacs);
+  return ColoursTo(-1, -1, want, out);
+}
+
+bool Painter::ColoursTo(int fg, int bg, const Pen& want, PenBytes& out) const {
+  if ((fg != want.fg && want.fg < 0) || (bg != want.bg && want.bg < 0)) {
+    if (plain_.op.empty()) return false;
+    out.Add(plain_.op);
+    fg = bg = -1;
+  }
+  if (fg != want.fg) out.Add(Cached(setaf_, caps_.setaf, want.fg));
+  if (bg != want.bg) out.Add(Cached(setab_, caps_.setab, want.bg));
+  return true;
 }
 
 }  // namespace nodapex

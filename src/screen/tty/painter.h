@@ -46,8 +46,8 @@ class Painter {
     // that column. Either way the next character goes to the next row, but
     // a move from here must be absolute, and erasing must be moved to.
     bool justWrapped = false;
+    // Known from the first paint on, which sets every attribute off.
     Pen pen;
-    bool penKnown = false;
   };
   // Cells of a row written alike, as the terminal then shows them.
   struct Run {
@@ -81,8 +81,18 @@ class Painter {
   void WriteGlyph(const TermCell& cell, State& st, std::string& out) const;
   std::string MoveTo(const State& st, int col, int row) const;
   std::string Horizontal(int from, int to) const;
+  // The bytes of a pen change, its SGR sequences joined.
+  class PenBytes;
   std::string PenTo(const State& st, const Pen& want) const;
   std::string BestPen(const State& st, const Pen& want) const;
+  // The ways BestPen weighs, each false where it cannot make the change:
+  // the attributes wanted added to those there are, when none has to go;
+  // everything off, then what is wanted; all attributes in one ("sgr").
+  bool PenAdded(const State& st, const Pen& want, PenBytes& out) const;
+  bool PenAfterReset(const State& st, const Pen& want, PenBytes& out) const;
+  bool PenInOne(const State& st, const Pen& want, PenBytes& out) const;
+  // The colours from `fg`, `bg` to the wanted ones.
+  bool ColoursTo(int fg, int bg, const Pen& want, PenBytes& out) const;
   void Advance(State& st, int cells) const;
   bool Differs(const TermScreen& wanted, int col, int row) const;
   bool UnderCursor(int col, int row) const { return col == cursorCol_ && row == cursorRow_; }

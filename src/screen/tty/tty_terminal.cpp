@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <deque>
 #include <optional>
 #include <string>
@@ -28,7 +27,6 @@
 #include "screen/tty/term_caps.h"
 #include "screen/tty/terminal_probe.h"
 #include "screen/tty/terminfo.h"
-#include "text/cp437.h"
 
 namespace nodapex {
 
@@ -65,6 +63,8 @@ class TtyTerminal : public Terminal {
   void ReadSize();
   void CheckSize();
   void Redraw();
+  // Draws everything again: what the terminal shows is not known.
+  void Repaint();
   TermScreen SizeNotice() const;
   // Queues bytes for the terminal; Flush writes them all.
   void Send(const std::string& bytes) { pending_ += bytes; }
@@ -78,9 +78,10 @@ class TtyTerminal : public Terminal {
   // Turns what the parser made into an event for the program; false when it
   // makes none.
   bool Accept(const TypedInput& in, InputEvent& ev);
-  // Waits up to `waitMs` for keys or a signal and parses what came, or, with
-  // `settling`, lets the parser settle what waits once nothing came.
-  void ReadTyped(int waitMs, bool settling);
+  // Waits up to `waitMs` (-1: as long as it takes) for keys or a signal, no
+  // longer than the parser may wait for the rest of a sequence, and parses
+  // what came, or lets the parser settle what waits once nothing came.
+  void ReadTyped(int waitMs);
   // Asks the terminal what it repeats and which it is, and waits a short
   // while for the answers; the painter and the mouse follow what they prove.
   void Probe();
@@ -102,10 +103,12 @@ class TtyTerminal : public Terminal {
   TerminalCaps caps_;         // as the description has them
   TerminalCaps plain_;        // the same without padding, as they are sent
   std::optional<CellLooks> looks_;
-  std::optional<Painter> painter_;
+  std::optional<Painter> painter_;  // made once the probe has found what it may use
   std::string pending_;       // bytes not yet written
   std::string enter_;         // takes the terminal: its screen, keypad, mouse
-  std::string mouseOn_, mouseOff_, bell_;
+  // Gives it back, the screen apart: the cursor on, the mouse and keypad off.
+  std::string leave_;
+  std::string mouseOn_, bell_;
   KeyParser parser_;
   std::deque<TypedInput> typed_;  // decoded, not yet delivered
   // The probe's answers still to come (late ones are taken too), and those
@@ -193,17 +196,6 @@ const TerminalCaps& UsableCaps() {
   return caps;
 }
 
-// The characters whose Unicode glyph the locale does not give one column;
-// none outside a UTF-8 locale, where no Unicode is sent.
-std::bitset<256> NotSingleWidth(bool wide) {
-  std::bitset<256> marked;
-  if (wide)
-    for (int ch = 0; ch < 256; ++ch)
-      marked[static_cast<std::size_t>(ch)] =
-          wcwidth(static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(ch)))) != 1;
-  return marked;
-}
-
 // The modes of a full-screen program: keys one by one without echo, Enter
 // as CR, a line feed that only goes down. Not raw: Ctrl-C and Ctrl-\ stay
 // signals, which restore the terminal and end the program. Without flow
@@ -227,8 +219,8 @@ TtyTerminal::TtyTerminal() {
   wide_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   caps_ = UsableCaps();
   plain_ = WithoutPadding(caps_);
-  looks_.emplace(caps_, wide_, NotSingleWidth(wide_));
-  painter_.emplace(caps_);  // repeating nothing before the terminal has shown it can
+  // Outside a UTF-8 locale no Unicode is sent: no glyph has a width to mind.
+  looks_.emplace(caps_, wide_, wide_ ? NotSingleWidthInLocale() : std::bitset<256>());
   KeepStrings();
   TakeModes();
   Send(enter_);
@@ -244,17 +236,19 @@ TtyTerminal::TtyTerminal() {
 // What takes the terminal: the alternate screen, the line-drawing set, the
 // keypad sending what the description names, and, unless the probe finds
 // the terminal holding Escape then, the mouse reporting its buttons (the key
-// parser takes the presses). And the bell.
+// parser takes the presses). What gives it back. And the bell.
 void TtyTerminal::KeepStrings() {
   bell_ = caps_.bel.empty() ? plain_.flash : plain_.bel;  // no bell: a flash
+  std::string mouseOff;
   if (!caps_.xm.empty()) {
     mouseOn_ = Expand(caps_.xm, 1);
-    mouseOff_ = Expand(caps_.xm, 0);
+    mouseOff = Expand(caps_.xm, 0);
   } else if (!caps_.kmous.empty()) {
     mouseOn_ = "\x1b[?1000h";
-    mouseOff_ = "\x1b[?1000l";
+    mouseOff = "\x1b[?1000l";
   }
   enter_ = plain_.smcup + plain_.enacs + plain_.smkx;
+  leave_ = plain_.cnorm + mouseOff + plain_.rmkx;
 }
 
 // Written in the alternate screen before the first paint, which clears it
@@ -279,10 +273,7 @@ void TtyTerminal::Probe() {
       CheckForSignal();
       long long now = NowMs();
       if (now >= deadline) break;
-      int wait = static_cast<int>(deadline - now);
-      int settle = parser_.PendingMs();
-      if (settle >= 0 && settle < wait) wait = settle;
-      ReadTyped(wait, settle >= 0);
+      ReadTyped(static_cast<int>(deadline - now));
     }
     probing_ = false;
     found = DecideProbe(asked, answers_);
@@ -346,8 +337,7 @@ void TtyTerminal::Install() {
 // What a crash handler writes: attributes off, the cursor on, mouse and
 // keypad off, the user's screen back.
 void TtyTerminal::KeepEmergencyRestore() {
-  std::string bytes = plain_.sgr0 + plain_.cnorm + mouseOff_ + plain_.rmkx + plain_.rmcup;
-  SetEmergencyRestore(bytes, STDOUT_FILENO, &shellModes_);
+  SetEmergencyRestore(plain_.sgr0 + leave_ + plain_.rmcup, STDOUT_FILENO, &shellModes_);
 }
 
 TtyTerminal::~TtyTerminal() {
@@ -386,8 +376,7 @@ void TtyTerminal::FollowSize() {
   ReadSize();
   if (cols == cols_ && rows == rows_) return;
   CheckSize();
-  painter_->Forget();
-  Redraw();
+  Repaint();
 }
 
 bool TtyTerminal::LeaveProgramMode(const std::string& bytes) {
@@ -400,8 +389,7 @@ void TtyTerminal::Suspend() {
   if (restored_ || suspended_) return;
   // The shell's modes, the user's screen and the cursor come back; without
   // an alternate screen, the shell's prompt comes below.
-  LeaveProgramMode(plain_.sgr0 + plain_.cnorm + mouseOff_ + plain_.rmkx +
-                   Expand(caps_.cup, rows_ - 1, 0) + plain_.rmcup);
+  LeaveProgramMode(plain_.sgr0 + leave_ + Expand(caps_.cup, rows_ - 1, 0) + plain_.rmcup);
   suspended_ = true;
 }
 
@@ -415,8 +403,7 @@ void TtyTerminal::Resume() {
   SetTerminalModes(STDOUT_FILENO, programModes_);
   ReadSize();
   CheckSize();
-  painter_->Forget();
-  Redraw();
+  Repaint();
 }
 
 void TtyTerminal::Show(const Grid& grid) {
@@ -426,9 +413,14 @@ void TtyTerminal::Show(const Grid& grid) {
 }
 
 void TtyTerminal::Redraw() {
-  if (probing_) return;  // nothing shown yet: the first screen paints everything
   Send(painter_->Paint(tooSmall_ ? SizeNotice() : ScreenOf(wanted_, *looks_, cols_, rows_, left_, top_)));
   Flush();
+}
+
+void TtyTerminal::Repaint() {
+  if (!painter_) return;  // asking the terminal still: the first screen paints everything
+  painter_->Forget();
+  Redraw();
 }
 
 TermScreen TtyTerminal::SizeNotice() const {
@@ -516,9 +508,7 @@ InputEvent TtyTerminal::Poll(int timeoutMs) {
       if (now >= deadline) return {};
       wait = static_cast<int>(deadline - now);
     }
-    int settle = parser_.PendingMs();
-    if (settle >= 0 && (wait < 0 || settle < wait)) wait = settle;
-    ReadTyped(wait, settle >= 0);
+    ReadTyped(wait);
   }
 }
 
@@ -531,7 +521,10 @@ bool TtyTerminal::Deliver(InputEvent& ev) {
   return false;
 }
 
-void TtyTerminal::ReadTyped(int waitMs, bool settling) {
+void TtyTerminal::ReadTyped(int waitMs) {
+  const int settle = parser_.PendingMs();
+  const bool settling = settle >= 0;
+  if (settling && (waitMs < 0 || settle < waitMs)) waitMs = settle;
   struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
   int ready = WaitForTerminal(fds, 2, waitMs);
   if (ready < 0 && errno != EINTR && errno != EAGAIN) EndBySignal(SIGHUP);
@@ -586,9 +579,8 @@ void TtyTerminal::Restore() {
   if (suspended_) return;
   // Without an alternate screen the terminal keeps the cleared screen, with
   // the cursor at the top, as the DOS mode set left it.
-  std::string modes = plain_.cnorm + mouseOff_ + plain_.rmkx;
-  bool back = !plain_.rmcup.empty() ? LeaveProgramMode(plain_.sgr0 + plain_.clear + modes + plain_.rmcup)
-                                    : LeaveProgramMode(plain_.sgr0 + modes + plain_.clear);
+  bool back = !plain_.rmcup.empty() ? LeaveProgramMode(plain_.sgr0 + plain_.clear + leave_ + plain_.rmcup)
+                                    : LeaveProgramMode(plain_.sgr0 + leave_ + plain_.clear);
   // The user's shell would stay without echo: the user is told.
   if (!back)
     std::fprintf(stderr, "nodapex: cannot set the terminal's modes back: %s\n", std::strerror(errno));

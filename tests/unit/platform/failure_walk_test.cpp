@@ -16,7 +16,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -40,6 +39,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "child_on_terminal.h"
 #include "config/write_settings.h"
 #include "entry/run_questionnaire.h"
 #include "output/write_application_file.h"
@@ -679,47 +679,28 @@ bool ReadUntilTheEnd(int master, int err, TerminalRun& r) {
 }
 
 TerminalRun RunTerminal(const Fault* fault, bool record) {
-  int master = -1, slave = -1;
-  struct winsize size = {};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) std::abort();
-  termios before{};
-  tcgetattr(slave, &before);
-  int err[2], calls[2];
-  if (pipe(err) != 0 || pipe(calls) != 0) std::abort();
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(slave, 0);
-    dup2(slave, 1);
-    dup2(err[1], 2);
-    dup2(calls[1], 3);
-    for (int fd : {master, slave, err[0], err[1], calls[0], calls[1]})
-      if (fd > 3) close(fd);
-    RunTheTerminal(fault, record);
-  }
-  close(err[1]);
-  close(calls[1]);
+  testing::ChildOnTerminal child =
+      testing::StartOnTerminal(80, 25, [fault, record] { RunTheTerminal(fault, record); });
+  if (child.pid < 0) std::abort();
   TerminalRun r;
-  if (!ReadUntilTheEnd(master, err[0], r)) {
-    kill(pid, SIGKILL);
+  if (!ReadUntilTheEnd(child.master, child.err, r)) {
+    kill(child.pid, SIGKILL);
     ADD_FAILURE() << "the terminal's run did not end; it showed:\n" << Shown(r.shown);
   }
-  close(err[0]);
-  std::string bytes = ReadToEnd(calls[0]);
+  close(child.err);
+  std::string bytes = ReadToEnd(child.fd3);
   for (std::size_t at = 0; at + 2 * sizeof(int) <= bytes.size(); at += 2 * sizeof(int)) {
     int pair[2];
     std::memcpy(pair, bytes.data() + at, sizeof pair);
     r.calls.emplace_back(static_cast<SystemCall>(pair[0]), static_cast<unsigned>(pair[1]));
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(child.pid, &status, 0);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   termios after{};
-  r.modesBack = tcgetattr(slave, &after) == 0 && SameModes(before, after);
-  close(master);
-  close(slave);
+  r.modesBack = tcgetattr(child.slave, &after) == 0 && SameModes(child.modesBefore, after);
+  close(child.master);
+  close(child.slave);
   return r;
 }
 

@@ -25,11 +25,14 @@
 #include "platform/program_end.h"
 #include "platform/system_calls.h"
 #include "screen/grid.h"
+#include "child_on_terminal.h"
 #include "temp_dir.h"
 
 namespace nodapex {
 namespace {
 
+using testing::ChildOnTerminal;
+using testing::StartOnTerminal;
 using testing::TempDir;
 
 constexpr int kBoundMs = 10000;  // the most a run may take
@@ -90,31 +93,10 @@ struct TerminalRun {
 }
 
 TerminalRun RunTerminal(const char* lang, const std::vector<Step>& steps) {
-  int master = -1, slave = -1;
-  struct winsize size = {};
-  size.ws_row = 25;
-  size.ws_col = 80;
   TerminalRun r;
-  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
-    ADD_FAILURE() << "openpty: " << std::strerror(errno);
-    return r;
-  }
-  int err[2], keys[2];
-  if (pipe(err) != 0 || pipe(keys) != 0) std::abort();
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(slave, 0);
-    dup2(slave, 1);
-    dup2(err[1], 2);
-    dup2(keys[1], 3);
-    for (int fd : {master, slave, err[0], err[1], keys[0], keys[1]})
-      if (fd > 3) close(fd);
-    RunTheTerminal(lang);
-  }
-  close(slave);
-  close(err[1]);
-  close(keys[1]);
+  ChildOnTerminal child = StartOnTerminal(80, 25, [lang] { RunTheTerminal(lang); });
+  if (child.pid < 0) return r;
+  close(child.slave);
   std::size_t step = 0, searched = 0;
   std::string keyBytes;
   char buf[4096];
@@ -125,38 +107,38 @@ TerminalRun RunTerminal(const char* lang, const std::vector<Step>& steps) {
       if (at == std::string::npos) break;
       searched = at + steps[step].awaited.size();
       const std::string& typed = steps[step].typed;
-      if (write(master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) std::abort();
+      if (write(child.master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) std::abort();
       ++step;
     }
-    struct pollfd fds[3] = {{master, POLLIN, 0}, {err[0], POLLIN, 0}, {keys[0], POLLIN, 0}};
+    struct pollfd fds[3] = {{child.master, POLLIN, 0}, {child.err, POLLIN, 0}, {child.fd3, POLLIN, 0}};
     if (poll(fds, 3, kBoundMs) <= 0) {
-      kill(pid, SIGKILL);
+      kill(child.pid, SIGKILL);
       ADD_FAILURE() << "the terminal's run did not end; it was sent:\n" << Printable(r.shown);
       break;
     }
     if (fds[0].revents & POLLIN) {
-      ssize_t n = read(master, buf, sizeof buf);
+      ssize_t n = read(child.master, buf, sizeof buf);
       if (n > 0) r.shown.append(buf, static_cast<std::size_t>(n));
     }
     if (fds[1].revents & (POLLIN | POLLHUP)) {
-      ssize_t n = read(err[0], buf, sizeof buf);
+      ssize_t n = read(child.err, buf, sizeof buf);
       if (n > 0) r.report.append(buf, static_cast<std::size_t>(n));
     }
     if (fds[2].revents & (POLLIN | POLLHUP)) {
-      ssize_t n = read(keys[0], buf, sizeof buf);
+      ssize_t n = read(child.fd3, buf, sizeof buf);
       if (n > 0) keyBytes.append(buf, static_cast<std::size_t>(n));
       ended = n == 0;
     }
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(child.pid, &status, 0);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   for (std::size_t at = 0; at + sizeof(KeyCode) <= keyBytes.size(); at += sizeof(KeyCode)) {
     KeyCode key;
     std::memcpy(&key, keyBytes.data() + at, sizeof key);
     r.keys.push_back(key);
   }
-  for (int fd : {master, err[0], keys[0]}) close(fd);
+  for (int fd : {child.master, child.err, child.fd3}) close(fd);
   return r;
 }
 
