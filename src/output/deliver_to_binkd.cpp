@@ -100,10 +100,11 @@ NativePath PlaceCopy(const NativePath& zoneDir, const NativePath& appFile,
   FatalIoError(IoOp::Create, Named(last), last, EEXIST);
 }
 
-// Writes the packet under the first free name from the one of its time on.
-NativePath PlacePacket(const NativePath& zoneDir, const std::string& bytes,
+// Writes the packet made at `made` under the first free name from the one of
+// that time on.
+NativePath PlacePacket(const NativePath& zoneDir, const std::string& bytes, const DateTime& made,
                        const std::optional<FileOwner>& owner) {
-  std::uint32_t number = PacketNumber(LocalDateTime());
+  std::uint32_t number = PacketNumber(made);
   OutputFile out;
   NativePath path = zoneDir / PacketName(number);
   out.Create(path, Named(path), GivenTo(owner));
@@ -158,7 +159,8 @@ BinkdDelivery DeliverToBinkd(const BinkdOutbound& outbound, const MessageHeader&
   BusyFlag busy;
   HoldBusyFlag(busy, zoneDir / (node + ".bsy"), zoneDir / (node + ".csy"), owner);
   NativePath copy = PlaceCopy(zoneDir, appFile, owner);
-  NativePath packet = PlacePacket(zoneDir, BuildPacket(header, text, LocalDateTime()), owner);
+  const DateTime made = LocalDateTime();
+  NativePath packet = PlacePacket(zoneDir, BuildPacket(header, text, made), made, owner);
   // "^": binkd deletes each file once it is sent, the flow file once it
   // lists nothing more.
   AddToFlowFile(zoneDir / (node + ".flo"), {"^" + packet.str(), "^" + copy.str()}, owner);
