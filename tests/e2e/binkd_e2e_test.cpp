@@ -10,7 +10,6 @@
 // in CI.
 
 #include <fcntl.h>
-#include <glob.h>
 #include <grp.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -378,20 +377,9 @@ TEST(BinkdE2e, TheApplicantsBinkdSendsTheMessageAndTheNcsCrashmailTossesIt) {
 
 // A session of the applicant's binkd with the NC holds the NC's busy flag:
 // the program waits for it, then ends with the report, nothing of the node
-// touched, the application file kept.
-// libfaketime, which runs the program's clock and its waits faster than
-// real time; empty when it is not installed.
-std::string FastClock() {
-  glob_t found;
-  std::string path;
-  if (glob("/usr/lib/*/faketime/libfaketime.so.1", 0, nullptr, &found) == 0)
-    path = found.gl_pathv[0];
-  globfree(&found);
-  return path;
-}
-
-// The program waits ten seconds for binkd's session to end before it gives
-// up; its clock runs twenty times as fast here, so the test does not.
+// touched, the application file kept. The program waits ten seconds for
+// binkd's session to end before it gives up; its clock runs twenty times as
+// fast here, so the test does not.
 TEST(BinkdE2e, ABusyFlagHeldEndsTheRunWithNothingChanged) {
   const std::string why = WhyNot();
   if (!why.empty()) GTEST_SKIP() << why;
@@ -402,8 +390,7 @@ TEST(BinkdE2e, ABusyFlagHeldEndsTheRunWithNothingChanged) {
   RunOptions options;
   options.workDir = chain / "app";
   options.binkdConfigDir = chain / "etc";
-  const std::string fastClock = FastClock();
-  if (!fastClock.empty()) options.env = {{"LD_PRELOAD", fastClock}, {"FAKETIME", "+0 x20"}};
+  options.env = FastClock();
   TerminalSession s(NODAPEX_BINARY, options);
   ASSERT_TRUE(ApplyAndAcceptTheProposal(s, chain / "outb/", c.nc));
   EXPECT_EQ(s.WaitExit(15000), 5);

@@ -3,7 +3,6 @@
 // same screen as when it is drawn afresh; and the same screens on terminals
 // whose description says they repeat characters when they do not.
 
-#include <glob.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -373,16 +372,6 @@ TEST(TerminalTypesE2e, EscapeAloneOpensTheQuitBoxInsideGnuScreen) {
   EXPECT_EQ(s.WaitExit(), 0) << s.Dump();
 }
 
-// libfaketime, which runs the program's clock and its waits faster than
-// real time; empty when it is not installed.
-std::string FastClock() {
-  glob_t found;
-  std::string path;
-  if (glob("/usr/lib/*/faketime/libfaketime.so.1", 0, nullptr, &found) == 0) path = found.gl_pathv[0];
-  globfree(&found);
-  return path;
-}
-
 // The repeats ("CSI n b") written after the probe's last question.
 int RepeatsAfterTheProbe(const std::string& output) {
   static const std::regex kRepeat("\x1b\\[[0-9]*b");
@@ -397,15 +386,12 @@ int RepeatsAfterTheProbe(const std::string& output) {
 // the screen is whole; Escape still opens the quit box. The same program
 // repeats on the harness's terminal, which answers.
 TEST(TerminalTypesE2e, ATerminalThatAnswersNothingGetsEveryCharacterWrittenOut) {
-  const std::string fastClock = FastClock();
+  const std::vector<std::pair<std::string, std::string>> fastClock = FastClock();
   for (bool answers : {true, false}) {
     SCOPED_TRACE(answers ? "answered" : "never answered");
     RunOptions options = RunOptions::On(kTerminalTypes[0]);
     options.answers = answers;
-    if (!answers && !fastClock.empty()) {
-      options.env.emplace_back("LD_PRELOAD", fastClock);
-      options.env.emplace_back("FAKETIME", "+0 x20");
-    }
+    if (!answers) options.env.insert(options.env.end(), fastClock.begin(), fastClock.end());
     TerminalSession s(NODAPEX_BINARY, options);
     ASSERT_TRUE(WaitForMenu(s, kTerminalTypes[0]));
     EXPECT_NE(s.Output().find("\x1b[6n"), std::string::npos);

@@ -1,6 +1,7 @@
 #include "vterm_harness.h"
 
 #include <fcntl.h>
+#include <glob.h>
 #include <poll.h>
 #include <pty.h>
 #include <sched.h>
@@ -103,6 +104,15 @@ std::string ProgramShellCommand(const std::string& binary, const std::vector<std
   for (const std::string& word : ProgramCommand(binary, args))
     line += (line.empty() ? "" : " ") + ShellQuoted(word);
   return line;
+}
+
+std::vector<std::pair<std::string, std::string>> FastClock() {
+  std::vector<std::pair<std::string, std::string>> settings;
+  glob_t found;
+  if (glob("/usr/lib/*/faketime/libfaketime.so.1", 0, nullptr, &found) == 0)
+    settings = {{"LD_PRELOAD", found.gl_pathv[0]}, {"FAKETIME", "+0 x20"}};
+  globfree(&found);
+  return settings;
 }
 
 // ---- TerminalSession ----

@@ -69,6 +69,11 @@ std::string ProgramShellCommand(const std::string& binary,
                                 const std::vector<std::string>& args = {});
 // `word` quoted for the shell.
 std::string ShellQuoted(const std::string& word);
+// Settings for the program's environment that preload libfaketime into it,
+// its clock and so its waits running twenty times as fast as real time: for
+// a test that must see a wait of seconds through. None when libfaketime is
+// not installed; the program then waits in real time.
+std::vector<std::pair<std::string, std::string>> FastClock();
 
 struct RunOptions {
   std::vector<std::string> args;
