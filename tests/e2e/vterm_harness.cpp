@@ -4,7 +4,6 @@
 #include <glob.h>
 #include <poll.h>
 #include <pty.h>
-#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -29,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include "output/peers/binkd.h"
+#include "private_mounts.h"
 #include "text/cp437.h"
 
 extern char** environ;
@@ -212,8 +212,8 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
     return;
   }
   if (pid_ == 0) {
-    if ((!covered.empty() || !binkdDir.empty()) && unshare(CLONE_NEWNS) == 0 &&
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) {
+    std::string why;
+    if ((!covered.empty() || !binkdDir.empty()) && EnterPrivateMounts(why)) {
       if (!binkdDir.empty() && mount(binkdDir.c_str(), "/etc/binkd", nullptr, MS_BIND, nullptr) != 0)
         _exit(125);
       for (const std::string& place : covered)
@@ -265,11 +265,10 @@ const std::string& WhyNoPrivateMounts() {
   static const std::string why = [] {
     // Tried in a child, which leaves the test's own mounts as they are.
     pid_t pid = fork();
-    if (pid == 0)
-      _exit(unshare(CLONE_NEWNS) == 0 &&
-                    mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-                ? 0
-                : 1);
+    if (pid == 0) {
+      std::string why;
+      _exit(EnterPrivateMounts(why) ? 0 : 1);
+    }
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
       return std::string();

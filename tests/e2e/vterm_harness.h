@@ -124,7 +124,6 @@ struct RunOptions {
   }
 };
 
-// Keys as an xterm sends them, in the keypad and cursor modes the program set.
 // Why the program cannot be run with mounts of its own here (see
 // RunOptions::binkdConfigDir), or "" when it can.
 const std::string& WhyNoPrivateMounts();
@@ -133,6 +132,7 @@ const std::string& WhyNoPrivateMounts();
 // on the machine.
 bool MachineBinkdConfigShown();
 
+// Keys as an xterm sends them, in the keypad and cursor modes the program set.
 enum class PcKey {
   Enter, Escape, Tab, ShiftTab, Backspace,
   Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,
