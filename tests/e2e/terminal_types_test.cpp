@@ -8,14 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "multiplexers.h"
 #include "vterm_harness.h"
 
 namespace nodapex::e2e {
@@ -214,17 +215,6 @@ TEST(TerminalTypesE2e, ChangesReadAsTheScreenDrawnAfresh) {
 
 // ---- Terminals that name "rep" and do not honour it ----
 
-// What a command prints on its standard output.
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
 // The words of a blank-separated list.
 std::vector<std::string> Split(const std::string& list) {
   std::vector<std::string> words;
@@ -235,10 +225,6 @@ std::vector<std::string> Split(const std::string& list) {
     at = blank + 1;
   }
   return words;
-}
-
-bool Installed(const char* tool) {
-  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 // The program's command line for a multiplexer's shell, as a terminal type
@@ -260,13 +246,9 @@ class Host {
     options_.env = RunOptions::On(t).env;
     if (kind == kRepeatDropped) options_.dropRepeat = true;
     if (kind == kTmux) {
-      // Its own socket and configuration: no status line, the windows'
-      // TERM xterm-256color, as many sysops set it.
-      dir_.Write("tmux.conf", "set -g default-shell /bin/sh\nset -g default-terminal xterm-256color\n"
-                              "set -g status off\n");
-      tmux_ = "env -u TMUX tmux -S " + ShellQuoted(dir_ / "tmux.socket");
-      options_.host = {"/usr/bin/env", "-u", "TMUX", "SHELL=/bin/sh", "tmux", "-S", dir_ / "tmux.socket",
-                       "-f", dir_ / "tmux.conf", "new-session", ProgramInside(t)};
+      // No status line, the windows' TERM xterm-256color, as many sysops set it.
+      tmux_.emplace("set -g default-terminal xterm-256color\nset -g status off\n");
+      options_.host = tmux_->NewSession(ProgramInside(t));
     }
     if (kind == kGnuScreen) {
       // Its own socket directory, no configuration (not even the system's),
@@ -279,7 +261,6 @@ class Host {
     }
   }
   ~Host() {
-    if (!tmux_.empty()) Output(tmux_ + " kill-server 2>/dev/null");
     // A session left running (a test that failed) is ended by the process
     // id its socket is named after ("PID.nodapex-e2e"): screen refuses its
     // quit command to the user nobody.
@@ -303,7 +284,8 @@ class Host {
   Kind kind_;
   TempDir dir_{false};
   RunOptions options_;
-  std::string tmux_, screenDir_;
+  std::optional<TmuxServer> tmux_;
+  std::string screenDir_;
 };
 
 // The screens the walk shows, each after its change.
