@@ -27,9 +27,8 @@
 #include <vector>
 
 #include "application_steps.h"
+#include "run_program.h"
 #include "vterm_harness.h"
-
-extern char** environ;
 
 namespace nodapex::e2e {
 namespace {
@@ -38,17 +37,13 @@ namespace {
 // need not look.
 constexpr char kBinkd[] = "/usr/sbin/binkd";
 
+using testing::DirNames;
 using testing::ListDir;
+using testing::RunWithOutputTo;
 using testing::WriteFile;
 
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
-
-long long Now() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
-}
 
 // A port on 127.0.0.1 that nothing listens on as the test starts.
 int FreePort() {
@@ -72,9 +67,7 @@ class Peer {
   Peer(std::vector<std::string> args, const std::string& log) {
     int out[2] = {-1, -1};
     if (log.empty() && pipe2(out, O_CLOEXEC) != 0) return;
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = testing::NullTerminated(args);
     pid_ = fork();
     if (pid_ == 0) {
       int fd = log.empty() ? out[1] : open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -102,9 +95,9 @@ class Peer {
   // Reads its output until it holds `text`: false when it does not within
   // the timeout, or the output ends first.
   bool WaitForOutput(const std::string& text, int timeoutMs) {
-    const long long deadline = Now() + timeoutMs;
+    const long long deadline = NowMs() + timeoutMs;
     while (output_.find(text) == std::string::npos) {
-      long long left = deadline - Now();
+      long long left = deadline - NowMs();
       struct pollfd p = {out_, POLLIN, 0};
       if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return false;
       char buf[4096];
@@ -144,14 +137,6 @@ class Peer {
   std::string output_;
 };
 
-int RunCrashmail(const std::vector<std::string>& args, const std::string& log) {
-  std::string command = "crashmail";
-  for (const std::string& a : args) command += " '" + a + "'";
-  command += " </dev/null >'" + log + "' 2>&1";
-  int status = system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 int Word(const std::string& bytes, std::size_t at) {
   return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
 }
@@ -172,12 +157,8 @@ std::string Shown(const TerminalSession& s) {
 // The names in `dir` that end with `end`.
 std::vector<std::string> Named(const std::string& dir, const std::string& end) {
   std::vector<std::string> found;
-  std::string names = ListDir(dir) + " ";
-  for (std::size_t at = 0, next; (next = names.find(' ', at)) != std::string::npos; at = next + 1) {
-    std::string n = names.substr(at, next - at);
-    if (n.size() > end.size() && n.compare(n.size() - end.size(), end.size(), end) == 0)
-      found.push_back(n);
-  }
+  for (const std::string& n : DirNames(dir))
+    if (n.size() > end.size() && n.ends_with(end)) found.push_back(n);
   return found;
 }
 
@@ -350,8 +331,8 @@ TEST(BinkdE2e, TheApplicantsBinkdSendsTheMessageAndTheNcsCrashmailTossesIt) {
     ASSERT_EQ(Named(inbound, ".pkt"), packets) << ListDir(inbound);
 
     // The NC's crashmail tosses the packet into its netmail area.
-    ASSERT_EQ(RunCrashmail({"SETTINGS", chain / "nc/crashmail.prefs", "TOSS"},
-                           chain / "nc/crashmail.out"),
+    ASSERT_EQ(RunWithOutputTo({"crashmail", "SETTINGS", chain / "nc/crashmail.prefs", "TOSS"},
+                              chain / "nc/crashmail.out"),
               0)
         << ReadFile(chain / "nc/crashmail.out");
     const std::vector<std::string> tossed = Named(chain / "nc/netmail", ".msg");

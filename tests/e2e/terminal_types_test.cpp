@@ -215,18 +215,6 @@ TEST(TerminalTypesE2e, ChangesReadAsTheScreenDrawnAfresh) {
 
 // ---- Terminals that name "rep" and do not honour it ----
 
-// The words of a blank-separated list.
-std::vector<std::string> Split(const std::string& list) {
-  std::vector<std::string> words;
-  for (std::size_t at = 0; at < list.size();) {
-    std::size_t blank = list.find(' ', at);
-    if (blank == std::string::npos) blank = list.size();
-    if (blank > at) words.push_back(list.substr(at, blank - at));
-    at = blank + 1;
-  }
-  return words;
-}
-
 // The program's command line for a multiplexer's shell, as a terminal type
 // in its locale, with no multiplexer named in its environment: as it runs
 // one hop away (ssh from a tmux pane, sudo -i).
@@ -265,7 +253,7 @@ class Host {
     // id its socket is named after ("PID.nodapex-e2e"): screen refuses its
     // quit command to the user nobody.
     if (!screenDir_.empty())
-      for (const std::string& name : Split(testing::ListDir(screenDir_)))
+      for (const std::string& name : testing::DirNames(screenDir_))
         if (int pid = std::atoi(name.c_str()); pid > 0 && name == std::to_string(pid) + ".nodapex-e2e")
           kill(pid, SIGTERM);
   }

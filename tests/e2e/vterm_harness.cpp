@@ -29,6 +29,7 @@
 
 #include "output/peers/binkd.h"
 #include "private_mounts.h"
+#include "run_program.h"
 #include "text/cp437.h"
 
 extern char** environ;
@@ -47,12 +48,6 @@ std::vector<std::string> MachineBinkdPlaces() {
   return there;
 }
 
-long long NowMs() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 // Terminals number their eight colours red, green, yellow, blue...; the PC
 // blue, green, cyan, red...: the same colours with bits 0 and 2 swapped, the
 // bright ones 8 higher in both.
@@ -64,6 +59,12 @@ int PcColour(const VTermColor& c, bool foreground) {
 }
 
 }  // namespace
+
+long long NowMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 
 int WaitBoundMs(int ms) {
   static const int scale = [] {
@@ -181,13 +182,9 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
   for (const auto& [name, value] : options.env) env[name] = value;
   std::vector<std::string> envStrings;
   for (const auto& [name, value] : env) envStrings.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& s : envStrings) envp.push_back(s.data());
-  envp.push_back(nullptr);
+  std::vector<char*> envp = testing::NullTerminated(envStrings);
   std::vector<std::string> argStrings = options.host.empty() ? ProgramCommand(binary, options.args) : options.host;
-  std::vector<char*> argv;
-  for (std::string& s : argStrings) argv.push_back(s.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = testing::NullTerminated(argStrings);
 
   // The places of binkd's configuration that are there, each to be covered
   // by an empty device (which the program cannot read as a file), unless

@@ -49,6 +49,9 @@ inline constexpr TerminalType kTerminalTypes[] = {
     {"vt100", "C", false, false},
 };
 
+// The monotonic clock, in milliseconds: for the deadline of a wait.
+long long NowMs();
+
 // A bound on a wait, in milliseconds, for programs that may run under an
 // emulator: `ms` times NODAPEX_E2E_TIME_SCALE from the environment (a whole
 // number, 1 when unset). A bound is the most a condition may take, never a

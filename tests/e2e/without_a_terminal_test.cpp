@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "run_program.h"
 #include "vterm_harness.h"
 
 extern char** environ;
@@ -50,9 +51,7 @@ Ended RunWithInput(int inputFd, const std::string& dir) {
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   std::vector<std::string> command = ProgramCommand(NODAPEX_BINARY);
-  std::vector<char*> argv;
-  for (std::string& word : command) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = testing::NullTerminated(command);
   pid_t pid = -1;
   EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
