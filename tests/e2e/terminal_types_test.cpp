@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "application_steps.h"
 #include "multiplexers.h"
 #include "vterm_harness.h"
 
@@ -174,8 +175,7 @@ bool Walk(TerminalSession& s, const TerminalType& t, const std::function<void(co
   look("Down in the menu");
 
   s.SendKeys("a");  // the form replaces the menu
-  if (!s.WaitForText(8, " BBS Name")) return false;
-  if (!s.WaitFor([&] { return s.CursorRow() == 8 && s.CursorCol() == 23; }, "the first field")) return false;
+  if (!WaitForForm(s)) return false;
   look("the form");
 
   s.SendKeys("Some BBS\t");
