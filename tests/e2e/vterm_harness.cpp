@@ -509,7 +509,7 @@ bool TerminalSession::WaitFor(const std::function<bool()>& condition, const std:
 
 bool TerminalSession::WaitForState(const std::function<bool()>& condition, const std::string& what,
                                    int timeoutMs) {
-  long long deadline = NowMs() + timeoutMs;
+  long long deadline = NowMs() + WaitBoundMs(timeoutMs);
   while (!condition()) {
     long long left = deadline - NowMs();
     if (left <= 0 || exited_) {
