@@ -146,14 +146,6 @@ std::string Field(const std::string& message, std::size_t at, std::size_t room) 
   return f.substr(0, f.find('\0'));
 }
 
-// The screen's rows one after another: a line longer than a row reads on
-// across the next.
-std::string Shown(const TerminalSession& s) {
-  std::string all;
-  for (int row = 1; row <= s.Rows(); ++row) all += s.Row(row);
-  return all;
-}
-
 // The names in `dir` that end with `end`.
 std::vector<std::string> Named(const std::string& dir, const std::string& end) {
   std::vector<std::string> found;
@@ -285,11 +277,11 @@ TEST(BinkdE2e, TheApplicantsBinkdSendsTheMessageAndTheNcsCrashmailTossesIt) {
     EXPECT_NE(s.Row(11).find(" Message "), std::string::npos) << s.Dump();
     s.SendKeys(" ");
     ASSERT_EQ(s.WaitExit(), 0);
-    EXPECT_NE(Shown(s).find(std::string("nodapex: the message for ") + c.nc +
+    EXPECT_NE(s.Shown().find(std::string("nodapex: the message for ") + c.nc +
                             " is in binkd's outbound " + zoneDir + "/"),
               std::string::npos)
         << s.Dump();
-    EXPECT_EQ(Shown(s).find("binkd calls no node"), std::string::npos) << s.Dump();
+    EXPECT_EQ(s.Shown().find("binkd calls no node"), std::string::npos) << s.Dump();
     const std::string application = ReadFile(chain / "app/Smith.App");
     ASSERT_FALSE(application.empty());
 
@@ -375,8 +367,8 @@ TEST(BinkdE2e, ABusyFlagHeldEndsTheRunWithNothingChanged) {
   TerminalSession s(NODAPEX_BINARY, options);
   ASSERT_TRUE(ApplyAndAcceptTheProposal(s, chain / "outb/", c.nc));
   EXPECT_EQ(s.WaitExit(15000), 5);
-  EXPECT_NE(Shown(s).find("Runtime error 5 at create " + busy + "."), std::string::npos) << s.Dump();
-  EXPECT_NE(Shown(s).find("nodapex: " + busy + ": File exists"), std::string::npos) << s.Dump();
+  EXPECT_NE(s.Shown().find("Runtime error 5 at create " + busy + "."), std::string::npos) << s.Dump();
+  EXPECT_NE(s.Shown().find("nodapex: " + busy + ": File exists"), std::string::npos) << s.Dump();
   EXPECT_EQ(ListDir(chain / "outb"), "01e20000.bsy");
   EXPECT_EQ(ListDir(chain / "app"), "Smith.App");
 }

@@ -587,6 +587,12 @@ bool TerminalSession::ScreenContains(const std::string& text) const {
   return false;
 }
 
+std::string TerminalSession::Shown() const {
+  std::string all;
+  for (int r = 1; r <= rows_; ++r) all += Row(r);
+  return all;
+}
+
 int TerminalSession::Fg(int col, int row) const {
   VTermScreenCell cell;
   if (col < 1 || col > cols_ || row < 1 || row > rows_) return -2;

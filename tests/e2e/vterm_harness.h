@@ -202,6 +202,9 @@ class TerminalSession {
   std::string CellText(int col, int row) const;  // UTF-8; a blank for an empty cell
   std::string Row(int row) const;
   bool ScreenContains(const std::string& text) const;
+  // The rows one after another: a line longer than a row reads on across the
+  // next.
+  std::string Shown() const;
   // Colours as PC colour numbers (0 black, 1 blue, 4 red, 14 yellow...), when
   // the program used the terminal's sixteen indexed colours; -1 for the
   // terminal's default colour, -2 for any other.

@@ -148,9 +148,7 @@ TEST(WithoutATerminal, AnUnusableTerminalMakesNothingInTheDirectory) {
     options.env = {{"TERM", c.term}, {"TERMINFO", terminfo.path()}};
     TerminalSession s(NODAPEX_BINARY, options);
     EXPECT_EQ(s.WaitExit(), 1);
-    std::string shown;  // the rows one after the other: a long line wraps
-    for (int r = 1; r <= s.Rows(); ++r) shown += s.Row(r);
-    EXPECT_NE(shown.find(c.report), std::string::npos) << s.Dump();
+    EXPECT_NE(s.Shown().find(c.report), std::string::npos) << s.Dump();
     char events[4096];
     EXPECT_LT(read(watch, events, sizeof events), 0) << "something was made in the directory";
     close(watch);
