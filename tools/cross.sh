@@ -31,6 +31,9 @@ src=$(pwd)
 # How much longer a wait may take for a program under emulation.
 scale=${NODAPEX_E2E_TIME_SCALE:-10}
 
+[ "$arch" != "$(dpkg --print-architecture)" ] || { echo "cross: $arch is this machine's own"; exit 2; }
+# The toolchain first: dpkg-architecture, which names it, comes with it.
+sh tools/deps.sh cross "$arch"
 query() { dpkg-architecture -f -a "$arch" -q "$1" 2>/dev/null; }
 triplet=$(query DEB_HOST_GNU_TYPE)
 multiarch=$(query DEB_HOST_MULTIARCH)
@@ -40,15 +43,21 @@ case "$cpu" in
   i686) qemu=qemu-i386-static ;;
   *) qemu=qemu-$cpu-static ;;
 esac
-[ "$arch" != "$(dpkg --print-architecture)" ] || { echo "cross: $arch is this machine's own"; exit 2; }
 
 seconds() { date +%s; }
+# CTest with ARGUMENTS, only the tests REGEX names when it is given.
+run_ctest() {
+  if [ -n "$only" ]; then
+    ctest "$@" -R "$only"
+  else
+    ctest "$@"
+  fi
+}
 # One line per pass, printed again at the end.
 passes=""
 passed() { passes="$passes$1: $(( $(seconds) - $2 )) s
 "; }
 
-sh tools/deps.sh cross "$arch"
 command -v "$triplet-g++" >/dev/null && command -v "$qemu" >/dev/null
 
 # ---- The foreign libraries, unpacked into the sysroot ----
@@ -152,12 +161,7 @@ passed "cross compile for $arch" "$start"
 #   ending signal wait for it in vain.
 emulation_differs='^(CheckForSignal[.](CrashSignalsLeaveAsTheyCame|AStackOverflowStillRestoresTheTerminal|EndsTheProgramBetweenBlocksOfWork)|BlockingRead[.]EveryLongReaderEndsAsTheSignalSays|OutOfMemory[.].*)$'
 start=$(seconds)
-set -- --test-dir "$dir/target" --output-on-failure -j "$jobs" -E "$emulation_differs"
-if [ -n "$only" ]; then
-  ctest "$@" -R "$only"
-else
-  ctest "$@"
-fi
+run_ctest --test-dir "$dir/target" --output-on-failure -j "$jobs" -E "$emulation_differs"
 passed "unit tests (and fuzz seeds, interop) of $arch under qemu" "$start"
 
 # ---- The end-to-end tests, built here, running ARCH's programs ----
@@ -170,12 +174,7 @@ cmake --build "$dir/host" --target e2e_tests -j "$jobs"
 passed "end-to-end harness built for $(dpkg --print-architecture)" "$start"
 
 start=$(seconds)
-set -- --test-dir "$dir/host" --output-on-failure -j "$jobs" -L '^e2e$' -E "$emulation_differs"
-if [ -n "$only" ]; then
-  ctest "$@" -R "$only"
-else
-  ctest "$@"
-fi
+run_ctest --test-dir "$dir/host" --output-on-failure -j "$jobs" -L '^e2e$' -E "$emulation_differs"
 passed "end-to-end tests of $arch's programs under qemu" "$start"
 
 printf '%s' "$passes"

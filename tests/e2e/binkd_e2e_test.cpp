@@ -10,7 +10,6 @@
 // in CI.
 
 #include <fcntl.h>
-#include <glob.h>
 #include <grp.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -28,9 +27,8 @@
 #include <vector>
 
 #include "application_steps.h"
+#include "run_program.h"
 #include "vterm_harness.h"
-
-extern char** environ;
 
 namespace nodapex::e2e {
 namespace {
@@ -39,17 +37,13 @@ namespace {
 // need not look.
 constexpr char kBinkd[] = "/usr/sbin/binkd";
 
+using testing::DirNames;
 using testing::ListDir;
+using testing::RunWithOutputTo;
 using testing::WriteFile;
 
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
-
-long long Now() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
-}
 
 // A port on 127.0.0.1 that nothing listens on as the test starts.
 int FreePort() {
@@ -73,9 +67,7 @@ class Peer {
   Peer(std::vector<std::string> args, const std::string& log) {
     int out[2] = {-1, -1};
     if (log.empty() && pipe2(out, O_CLOEXEC) != 0) return;
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = testing::NullTerminated(args);
     pid_ = fork();
     if (pid_ == 0) {
       int fd = log.empty() ? out[1] : open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -103,9 +95,9 @@ class Peer {
   // Reads its output until it holds `text`: false when it does not within
   // the timeout, or the output ends first.
   bool WaitForOutput(const std::string& text, int timeoutMs) {
-    const long long deadline = Now() + timeoutMs;
+    const long long deadline = NowMs() + timeoutMs;
     while (output_.find(text) == std::string::npos) {
-      long long left = deadline - Now();
+      long long left = deadline - NowMs();
       struct pollfd p = {out_, POLLIN, 0};
       if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return false;
       char buf[4096];
@@ -145,14 +137,6 @@ class Peer {
   std::string output_;
 };
 
-int RunCrashmail(const std::vector<std::string>& args, const std::string& log) {
-  std::string command = "crashmail";
-  for (const std::string& a : args) command += " '" + a + "'";
-  command += " </dev/null >'" + log + "' 2>&1";
-  int status = system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 int Word(const std::string& bytes, std::size_t at) {
   return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
 }
@@ -162,23 +146,11 @@ std::string Field(const std::string& message, std::size_t at, std::size_t room) 
   return f.substr(0, f.find('\0'));
 }
 
-// The screen's rows one after another: a line longer than a row reads on
-// across the next.
-std::string Shown(const TerminalSession& s) {
-  std::string all;
-  for (int row = 1; row <= s.Rows(); ++row) all += s.Row(row);
-  return all;
-}
-
 // The names in `dir` that end with `end`.
 std::vector<std::string> Named(const std::string& dir, const std::string& end) {
   std::vector<std::string> found;
-  std::string names = ListDir(dir) + " ";
-  for (std::size_t at = 0, next; (next = names.find(' ', at)) != std::string::npos; at = next + 1) {
-    std::string n = names.substr(at, next - at);
-    if (n.size() > end.size() && n.compare(n.size() - end.size(), end.size(), end) == 0)
-      found.push_back(n);
-  }
+  for (const std::string& n : DirNames(dir))
+    if (n.size() > end.size() && n.ends_with(end)) found.push_back(n);
   return found;
 }
 
@@ -305,11 +277,11 @@ TEST(BinkdE2e, TheApplicantsBinkdSendsTheMessageAndTheNcsCrashmailTossesIt) {
     EXPECT_NE(s.Row(11).find(" Message "), std::string::npos) << s.Dump();
     s.SendKeys(" ");
     ASSERT_EQ(s.WaitExit(), 0);
-    EXPECT_NE(Shown(s).find(std::string("nodapex: the message for ") + c.nc +
+    EXPECT_NE(s.Shown().find(std::string("nodapex: the message for ") + c.nc +
                             " is in binkd's outbound " + zoneDir + "/"),
               std::string::npos)
         << s.Dump();
-    EXPECT_EQ(Shown(s).find("binkd calls no node"), std::string::npos) << s.Dump();
+    EXPECT_EQ(s.Shown().find("binkd calls no node"), std::string::npos) << s.Dump();
     const std::string application = ReadFile(chain / "app/Smith.App");
     ASSERT_FALSE(application.empty());
 
@@ -351,8 +323,8 @@ TEST(BinkdE2e, TheApplicantsBinkdSendsTheMessageAndTheNcsCrashmailTossesIt) {
     ASSERT_EQ(Named(inbound, ".pkt"), packets) << ListDir(inbound);
 
     // The NC's crashmail tosses the packet into its netmail area.
-    ASSERT_EQ(RunCrashmail({"SETTINGS", chain / "nc/crashmail.prefs", "TOSS"},
-                           chain / "nc/crashmail.out"),
+    ASSERT_EQ(RunWithOutputTo({"crashmail", "SETTINGS", chain / "nc/crashmail.prefs", "TOSS"},
+                              chain / "nc/crashmail.out"),
               0)
         << ReadFile(chain / "nc/crashmail.out");
     const std::vector<std::string> tossed = Named(chain / "nc/netmail", ".msg");
@@ -378,20 +350,9 @@ TEST(BinkdE2e, TheApplicantsBinkdSendsTheMessageAndTheNcsCrashmailTossesIt) {
 
 // A session of the applicant's binkd with the NC holds the NC's busy flag:
 // the program waits for it, then ends with the report, nothing of the node
-// touched, the application file kept.
-// libfaketime, which runs the program's clock and its waits faster than
-// real time; empty when it is not installed.
-std::string FastClock() {
-  glob_t found;
-  std::string path;
-  if (glob("/usr/lib/*/faketime/libfaketime.so.1", 0, nullptr, &found) == 0)
-    path = found.gl_pathv[0];
-  globfree(&found);
-  return path;
-}
-
-// The program waits ten seconds for binkd's session to end before it gives
-// up; its clock runs twenty times as fast here, so the test does not.
+// touched, the application file kept. The program waits ten seconds for
+// binkd's session to end before it gives up; its clock runs twenty times as
+// fast here, so the test does not.
 TEST(BinkdE2e, ABusyFlagHeldEndsTheRunWithNothingChanged) {
   const std::string why = WhyNot();
   if (!why.empty()) GTEST_SKIP() << why;
@@ -402,13 +363,12 @@ TEST(BinkdE2e, ABusyFlagHeldEndsTheRunWithNothingChanged) {
   RunOptions options;
   options.workDir = chain / "app";
   options.binkdConfigDir = chain / "etc";
-  const std::string fastClock = FastClock();
-  if (!fastClock.empty()) options.env = {{"LD_PRELOAD", fastClock}, {"FAKETIME", "+0 x20"}};
+  options.env = FastClock();
   TerminalSession s(NODAPEX_BINARY, options);
   ASSERT_TRUE(ApplyAndAcceptTheProposal(s, chain / "outb/", c.nc));
   EXPECT_EQ(s.WaitExit(15000), 5);
-  EXPECT_NE(Shown(s).find("Runtime error 5 at create " + busy + "."), std::string::npos) << s.Dump();
-  EXPECT_NE(Shown(s).find("nodapex: " + busy + ": File exists"), std::string::npos) << s.Dump();
+  EXPECT_NE(s.Shown().find("Runtime error 5 at create " + busy + "."), std::string::npos) << s.Dump();
+  EXPECT_NE(s.Shown().find("nodapex: " + busy + ": File exists"), std::string::npos) << s.Dump();
   EXPECT_EQ(ListDir(chain / "outb"), "01e20000.bsy");
   EXPECT_EQ(ListDir(chain / "app"), "Smith.App");
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "run_program.h"
 #include "temp_dir.h"
 #include "vterm_harness.h"
 
@@ -32,9 +33,7 @@ Outcome RunWithoutTerminal(const std::string& dir, const char* argument,
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
   std::vector<std::string> command = ProgramCommand(NODAPEX_BINARY, {argument});
-  std::vector<char*> argv;
-  for (std::string& word : command) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = testing::NullTerminated(command);
   pid_t pid = fork();
   if (pid == 0) {
     setsid();

@@ -3,55 +3,22 @@
 // characters, so a run of "▒" sent as one and "repeat" would arrive as one.
 
 #include <poll.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include "multiplexers.h"
 #include "vterm_harness.h"
 
 namespace nodapex::e2e {
 namespace {
 
-using testing::TempDir;
-
-// What a command prints on its standard output.
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-// A tmux server of the test's own, gone with it: its socket in `dir`, and
-// its windows' commands run by /bin/sh, whatever the login shell of the user
-// (a build daemon's has none) and the environment say.
-class TmuxServer {
- public:
-  explicit TmuxServer(const TempDir& dir)
-      : tmux_("env -u TMUX SHELL=/bin/sh tmux -S " + ShellQuoted(dir.path() + "/tmux.socket") +
-              " -f " + ShellQuoted(dir.path() + "/tmux.conf") + " ") {
-    dir.Write("tmux.conf", "set -g default-shell /bin/sh\n");
-  }
-  ~TmuxServer() { Output(tmux_ + "kill-server 2>/dev/null"); }
-  std::string Run(const std::string& args) const { return Output(tmux_ + args + " 2>&1"); }
-
- private:
-  std::string tmux_;
-};
-
 TEST(InsideTmux, TheShadingIsWholeWhereTmuxRepeatsOnlyOneByteCharacters) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-  TempDir dir(false), work(false);
-  TmuxServer tmux(dir);
+  if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+  TempDir work(false);
+  TmuxServer tmux;
   const std::string program = "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 "
                               "FIDOCONFIG=/dev/null/fidoconfig " +
                               ProgramShellCommand(NODAPEX_BINARY);

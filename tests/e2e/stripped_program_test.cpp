@@ -1,12 +1,9 @@
 // A stripped program, as the package installs it, prepared the way an NC
 // prepares copies for the applicants of their net: copied into a directory of
 // the NC's, "/c" run there on the copy, and the copy started again.
-// NODAPEX_UNDER_TEST names another program to check (make deb checks the
-// packaged one).
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,14 +14,9 @@
 namespace nodapex::e2e {
 namespace {
 
-std::string ProgramUnderTest() {
-  const char* named = std::getenv("NODAPEX_UNDER_TEST");
-  return named && *named ? named : STRIPPED_NODAPEX_BINARY;
-}
-
 TEST(StrippedProgram, APatchedCopyShowsItsSettings) {
-  const std::string program = ReadFile(ProgramUnderTest());
-  ASSERT_FALSE(program.empty()) << ProgramUnderTest();
+  const std::string program = ReadFile(STRIPPED_NODAPEX_BINARY);
+  ASSERT_FALSE(program.empty()) << STRIPPED_NODAPEX_BINARY;
   // The installed program, on PATH, and the NC's copy of it in a directory of
   // their own: cp /usr/bin/nodapex . then ./nodapex /c.
   TempDir root(false);

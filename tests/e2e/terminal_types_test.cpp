@@ -3,20 +3,21 @@
 // same screen as when it is drawn afresh; and the same screens on terminals
 // whose description says they repeat characters when they do not.
 
-#include <glob.h>
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "application_steps.h"
+#include "multiplexers.h"
 #include "vterm_harness.h"
 
 namespace nodapex::e2e {
@@ -174,8 +175,7 @@ bool Walk(TerminalSession& s, const TerminalType& t, const std::function<void(co
   look("Down in the menu");
 
   s.SendKeys("a");  // the form replaces the menu
-  if (!s.WaitForText(8, " BBS Name")) return false;
-  if (!s.WaitFor([&] { return s.CursorRow() == 8 && s.CursorCol() == 23; }, "the first field")) return false;
+  if (!WaitForForm(s)) return false;
   look("the form");
 
   s.SendKeys("Some BBS\t");
@@ -215,33 +215,6 @@ TEST(TerminalTypesE2e, ChangesReadAsTheScreenDrawnAfresh) {
 
 // ---- Terminals that name "rep" and do not honour it ----
 
-// What a command prints on its standard output.
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-// The words of a blank-separated list.
-std::vector<std::string> Split(const std::string& list) {
-  std::vector<std::string> words;
-  for (std::size_t at = 0; at < list.size();) {
-    std::size_t blank = list.find(' ', at);
-    if (blank == std::string::npos) blank = list.size();
-    if (blank > at) words.push_back(list.substr(at, blank - at));
-    at = blank + 1;
-  }
-  return words;
-}
-
-bool Installed(const char* tool) {
-  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // The program's command line for a multiplexer's shell, as a terminal type
 // in its locale, with no multiplexer named in its environment: as it runs
 // one hop away (ssh from a tmux pane, sudo -i).
@@ -261,13 +234,9 @@ class Host {
     options_.env = RunOptions::On(t).env;
     if (kind == kRepeatDropped) options_.dropRepeat = true;
     if (kind == kTmux) {
-      // Its own socket and configuration: no status line, the windows'
-      // TERM xterm-256color, as many sysops set it.
-      dir_.Write("tmux.conf", "set -g default-shell /bin/sh\nset -g default-terminal xterm-256color\n"
-                              "set -g status off\n");
-      tmux_ = "env -u TMUX tmux -S " + ShellQuoted(dir_ / "tmux.socket");
-      options_.host = {"/usr/bin/env", "-u", "TMUX", "SHELL=/bin/sh", "tmux", "-S", dir_ / "tmux.socket",
-                       "-f", dir_ / "tmux.conf", "new-session", ProgramInside(t)};
+      // No status line, the windows' TERM xterm-256color, as many sysops set it.
+      tmux_.emplace("set -g default-terminal xterm-256color\nset -g status off\n");
+      options_.host = tmux_->NewSession(ProgramInside(t));
     }
     if (kind == kGnuScreen) {
       // Its own socket directory, no configuration (not even the system's),
@@ -280,12 +249,11 @@ class Host {
     }
   }
   ~Host() {
-    if (!tmux_.empty()) Output(tmux_ + " kill-server 2>/dev/null");
     // A session left running (a test that failed) is ended by the process
     // id its socket is named after ("PID.nodapex-e2e"): screen refuses its
     // quit command to the user nobody.
     if (!screenDir_.empty())
-      for (const std::string& name : Split(testing::ListDir(screenDir_)))
+      for (const std::string& name : testing::DirNames(screenDir_))
         if (int pid = std::atoi(name.c_str()); pid > 0 && name == std::to_string(pid) + ".nodapex-e2e")
           kill(pid, SIGTERM);
   }
@@ -304,7 +272,8 @@ class Host {
   Kind kind_;
   TempDir dir_{false};
   RunOptions options_;
-  std::string tmux_, screenDir_;
+  std::optional<TmuxServer> tmux_;
+  std::string screenDir_;
 };
 
 // The screens the walk shows, each after its change.
@@ -373,16 +342,6 @@ TEST(TerminalTypesE2e, EscapeAloneOpensTheQuitBoxInsideGnuScreen) {
   EXPECT_EQ(s.WaitExit(), 0) << s.Dump();
 }
 
-// libfaketime, which runs the program's clock and its waits faster than
-// real time; empty when it is not installed.
-std::string FastClock() {
-  glob_t found;
-  std::string path;
-  if (glob("/usr/lib/*/faketime/libfaketime.so.1", 0, nullptr, &found) == 0) path = found.gl_pathv[0];
-  globfree(&found);
-  return path;
-}
-
 // The repeats ("CSI n b") written after the probe's last question.
 int RepeatsAfterTheProbe(const std::string& output) {
   static const std::regex kRepeat("\x1b\\[[0-9]*b");
@@ -397,15 +356,12 @@ int RepeatsAfterTheProbe(const std::string& output) {
 // the screen is whole; Escape still opens the quit box. The same program
 // repeats on the harness's terminal, which answers.
 TEST(TerminalTypesE2e, ATerminalThatAnswersNothingGetsEveryCharacterWrittenOut) {
-  const std::string fastClock = FastClock();
+  const std::vector<std::pair<std::string, std::string>> fastClock = FastClock();
   for (bool answers : {true, false}) {
     SCOPED_TRACE(answers ? "answered" : "never answered");
     RunOptions options = RunOptions::On(kTerminalTypes[0]);
     options.answers = answers;
-    if (!answers && !fastClock.empty()) {
-      options.env.emplace_back("LD_PRELOAD", fastClock);
-      options.env.emplace_back("FAKETIME", "+0 x20");
-    }
+    if (!answers) options.env.insert(options.env.end(), fastClock.begin(), fastClock.end());
     TerminalSession s(NODAPEX_BINARY, options);
     ASSERT_TRUE(WaitForMenu(s, kTerminalTypes[0]));
     EXPECT_NE(s.Output().find("\x1b[6n"), std::string::npos);

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "application_steps.h"
 #include "vterm_harness.h"
 
 namespace nodapex::e2e {
@@ -20,8 +21,23 @@ const char* const kNodelist =
     ",4,Other_BBS,Any_City_ST,John_Doe,1-555-555-4444,9600,XA\r\n"
     "\x1a";
 
+// Runs the program in `dir`, which "~" names as well.
+RunOptions AtHome(const TempDir& dir) {
+  RunOptions options;
+  options.workDir = dir.path();
+  options.env = {{"HOME", dir.path()}};
+  return options;
+}
+
+// From the mode menu to the prompt for the current node number.
+bool ChooseTheUpdate(TerminalSession& s) {
+  if (!s.WaitForScreenText("Update your Current Nodelist Entry")) return false;
+  s.SendKeys("u");
+  return s.WaitForText(14, "Enter Your CURRENT Node Number");
+}
+
 // The first field of the form has the cursor, behind the system name found.
-bool WaitForForm(TerminalSession& s) {
+bool WaitForTheFormFound(TerminalSession& s) {
   return s.WaitForText(8, " BBS Name") &&
          s.WaitFor([&] { return s.CursorRow() == 8 && s.CursorCol() == 31; },
                    "the cursor in the first field");
@@ -39,14 +55,8 @@ TEST(UpdateE2e, TheEntryFoundOpensTheFormAndTheNodelistLineKeepsTheNode) {
   mkdir((dir / "fido").c_str(), 0755);
   dir.Write("fido/NODELIST.123", kNodelist);
   dir.Write("Intro.txt", "Welcome to the net\r\n");
-  RunOptions options;
-  options.workDir = dir.path();
-  options.env = {{"HOME", dir.path()}};
-  TerminalSession s(NODAPEX_BINARY, options);
-  ASSERT_TRUE(s.WaitForScreenText("Update your Current Nodelist Entry"));
-  s.SendKeys("u");
-
-  ASSERT_TRUE(s.WaitForText(14, "Enter Your CURRENT Node Number"));
+  TerminalSession s(NODAPEX_BINARY, AtHome(dir));
+  ASSERT_TRUE(ChooseTheUpdate(s));
   s.SendKeys("482/3\r");
   ASSERT_TRUE(s.WaitForText(14, "That is NOT a valid Node Number"));
   s.SendKey(PcKey::End);  // ends the wait
@@ -67,7 +77,7 @@ TEST(UpdateE2e, TheEntryFoundOpensTheFormAndTheNodelistLineKeepsTheNode) {
 
   ASSERT_TRUE(s.WaitForText(13, "Enter Your Name As it Appears in the Nodelist", 4000));
   s.SendKeys("John Doe\r");
-  ASSERT_TRUE(WaitForForm(s));
+  ASSERT_TRUE(WaitForTheFormFound(s));
   EXPECT_FALSE(s.ScreenContains("Welcome to the net"));
   EXPECT_EQ(Field(s, 8, 9), "Some BBS·");
   EXPECT_EQ(Field(s, 9, 9), "John Doe·");
@@ -80,19 +90,7 @@ TEST(UpdateE2e, TheEntryFoundOpensTheFormAndTheNodelistLineKeepsTheNode) {
   ASSERT_TRUE(s.WaitFor([&] { return s.CursorRow() == 15; }, "the cursor in the state field"));
   s.SendKey(PcKey::F10);
   ASSERT_TRUE(s.WaitForText(25, "Please choose your modem type/model"));
-  for (int i = 1; i < 10; ++i) s.SendKey(PcKey::Down);
-  s.SendKey(PcKey::Enter);
-  ASSERT_TRUE(s.WaitForText(25, "Choose the correct Mailer!"));
-  s.SendKey(PcKey::Down);
-  s.SendKey(PcKey::Enter);
-  ASSERT_TRUE(s.WaitForText(14, "What Mail Tosser are you using"));
-  s.SendKeys("Fmail\r");
-  ASSERT_TRUE(s.WaitForText(13, "What is your Mailer/Frontend Name and Version"));
-  s.SendKeys("\r");
-  ASSERT_TRUE(s.WaitForScreenText("continues mail (CM)"));
-  s.SendKeys("Y");
-  ASSERT_TRUE(s.WaitForScreenText("Is there a BBS attached to the Mailer"));
-  s.SendKeys("N");
+  ASSERT_TRUE(AnswerTheQuestions(s));
 
   ASSERT_TRUE(s.WaitForText(7, "A file Doe.App has been created in"));
   std::string app = dir.Read("Doe.App");
@@ -101,10 +99,7 @@ TEST(UpdateE2e, TheEntryFoundOpensTheFormAndTheNodelistLineKeepsTheNode) {
             std::string::npos)
       << app;
   // Whatever comes after the summary reads keys, and Escape asks to quit.
-  s.SendKey(PcKey::Escape);
-  ASSERT_TRUE(s.WaitForScreenText("Quit, Are you Sure ?"));
-  s.SendKeys("Y");
-  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(QuitTheRun(s), 0);
 }
 
 // A node reached only over the internet, listed without a phone, updates its
@@ -126,20 +121,15 @@ TEST(UpdateE2e, AnInternetOnlyEntryKeepsItsPhoneAndFlags) {
   const timespec thisWeek[2] = {{1704412800, 0}, {1704412800, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, (dir / "fido/NODELIST.365").c_str(), lastYear, 0), 0);
   ASSERT_EQ(utimensat(AT_FDCWD, (dir / "fido/NODELIST.001").c_str(), thisWeek, 0), 0);
-  RunOptions options;
-  options.workDir = dir.path();
-  options.env = {{"HOME", dir.path()}};
-  TerminalSession s(NODAPEX_BINARY, options);
-  ASSERT_TRUE(s.WaitForScreenText("Update your Current Nodelist Entry"));
-  s.SendKeys("u");
-  ASSERT_TRUE(s.WaitForText(14, "Enter Your CURRENT Node Number"));
+  TerminalSession s(NODAPEX_BINARY, AtHome(dir));
+  ASSERT_TRUE(ChooseTheUpdate(s));
   s.SendKeys("1:482/5\r");
   ASSERT_TRUE(s.WaitForText(13, "Enter Location (dir) and Name of your Nodelist"));
   s.SendKeys("~/fido/NODELIST\r");
   ASSERT_TRUE(s.WaitForText(14, "FOUND ~/fido/NODELIST.001", 4000));
   ASSERT_TRUE(s.WaitForText(13, "Enter Your Name As it Appears in the Nodelist", 4000));
   s.SendKeys("Jane Roe\r");
-  ASSERT_TRUE(WaitForForm(s));
+  ASSERT_TRUE(WaitForTheFormFound(s));
   EXPECT_EQ(Field(s, 8, 9), "Inet BBS·");
   EXPECT_EQ(Field(s, 11, 14), "-Unpublished-·");
 
@@ -172,10 +162,7 @@ TEST(UpdateE2e, AnInternetOnlyEntryKeepsItsPhoneAndFlags) {
                      "INA:bbs.example.org,ITN:60177,U,ENC\r\n"),
             std::string::npos)
       << app;
-  s.SendKey(PcKey::Escape);
-  ASSERT_TRUE(s.WaitForScreenText("Quit, Are you Sure ?"));
-  s.SendKeys("Y");
-  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(QuitTheRun(s), 0);
 }
 
 // A location whose stars could go a thousand ways against a long name is
@@ -187,9 +174,7 @@ TEST(UpdateE2e, ALocationWithManyStarsIsSearchedAtOnce) {
   RunOptions options;
   options.workDir = dir.path();
   TerminalSession s(NODAPEX_BINARY, options);
-  ASSERT_TRUE(s.WaitForScreenText("Update your Current Nodelist Entry"));
-  s.SendKeys("u");
-  ASSERT_TRUE(s.WaitForText(14, "Enter Your CURRENT Node Number"));
+  ASSERT_TRUE(ChooseTheUpdate(s));
   s.SendKeys("1:482/3\r");
   ASSERT_TRUE(s.WaitForText(13, "Enter Location (dir) and Name of your Nodelist"));
   s.SendKeys("fido/*a*a*a*a*a*a*c\r");

@@ -1,9 +1,9 @@
 #include "vterm_harness.h"
 
 #include <fcntl.h>
+#include <glob.h>
 #include <poll.h>
 #include <pty.h>
-#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include "output/peers/binkd.h"
+#include "private_mounts.h"
+#include "run_program.h"
 #include "text/cp437.h"
 
 extern char** environ;
@@ -46,12 +48,6 @@ std::vector<std::string> MachineBinkdPlaces() {
   return there;
 }
 
-long long NowMs() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 // Terminals number their eight colours red, green, yellow, blue...; the PC
 // blue, green, cyan, red...: the same colours with bits 0 and 2 swapped, the
 // bright ones 8 higher in both.
@@ -63,6 +59,12 @@ int PcColour(const VTermColor& c, bool foreground) {
 }
 
 }  // namespace
+
+long long NowMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 
 int WaitBoundMs(int ms) {
   static const int scale = [] {
@@ -103,6 +105,15 @@ std::string ProgramShellCommand(const std::string& binary, const std::vector<std
   for (const std::string& word : ProgramCommand(binary, args))
     line += (line.empty() ? "" : " ") + ShellQuoted(word);
   return line;
+}
+
+std::vector<std::pair<std::string, std::string>> FastClock() {
+  std::vector<std::pair<std::string, std::string>> settings;
+  glob_t found;
+  if (glob("/usr/lib/*/faketime/libfaketime.so.1", 0, nullptr, &found) == 0)
+    settings = {{"LD_PRELOAD", found.gl_pathv[0]}, {"FAKETIME", "+0 x20"}};
+  globfree(&found);
+  return settings;
 }
 
 // ---- TerminalSession ----
@@ -171,13 +182,9 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
   for (const auto& [name, value] : options.env) env[name] = value;
   std::vector<std::string> envStrings;
   for (const auto& [name, value] : env) envStrings.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& s : envStrings) envp.push_back(s.data());
-  envp.push_back(nullptr);
+  std::vector<char*> envp = testing::NullTerminated(envStrings);
   std::vector<std::string> argStrings = options.host.empty() ? ProgramCommand(binary, options.args) : options.host;
-  std::vector<char*> argv;
-  for (std::string& s : argStrings) argv.push_back(s.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = testing::NullTerminated(argStrings);
 
   // The places of binkd's configuration that are there, each to be covered
   // by an empty device (which the program cannot read as a file), unless
@@ -202,8 +209,8 @@ TerminalSession::TerminalSession(const std::string& binary, RunOptions options)
     return;
   }
   if (pid_ == 0) {
-    if ((!covered.empty() || !binkdDir.empty()) && unshare(CLONE_NEWNS) == 0 &&
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) {
+    std::string why;
+    if ((!covered.empty() || !binkdDir.empty()) && EnterPrivateMounts(why)) {
       if (!binkdDir.empty() && mount(binkdDir.c_str(), "/etc/binkd", nullptr, MS_BIND, nullptr) != 0)
         _exit(125);
       for (const std::string& place : covered)
@@ -255,11 +262,10 @@ const std::string& WhyNoPrivateMounts() {
   static const std::string why = [] {
     // Tried in a child, which leaves the test's own mounts as they are.
     pid_t pid = fork();
-    if (pid == 0)
-      _exit(unshare(CLONE_NEWNS) == 0 &&
-                    mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-                ? 0
-                : 1);
+    if (pid == 0) {
+      std::string why;
+      _exit(EnterPrivateMounts(why) ? 0 : 1);
+    }
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
       return std::string();
@@ -503,7 +509,7 @@ bool TerminalSession::WaitFor(const std::function<bool()>& condition, const std:
 
 bool TerminalSession::WaitForState(const std::function<bool()>& condition, const std::string& what,
                                    int timeoutMs) {
-  long long deadline = NowMs() + timeoutMs;
+  long long deadline = NowMs() + WaitBoundMs(timeoutMs);
   while (!condition()) {
     long long left = deadline - NowMs();
     if (left <= 0 || exited_) {
@@ -579,6 +585,12 @@ bool TerminalSession::ScreenContains(const std::string& text) const {
   for (int r = 1; r <= rows_; ++r)
     if (Row(r).find(text) != std::string::npos) return true;
   return false;
+}
+
+std::string TerminalSession::Shown() const {
+  std::string all;
+  for (int r = 1; r <= rows_; ++r) all += Row(r);
+  return all;
 }
 
 int TerminalSession::Fg(int col, int row) const {

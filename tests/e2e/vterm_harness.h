@@ -49,6 +49,9 @@ inline constexpr TerminalType kTerminalTypes[] = {
     {"vt100", "C", false, false},
 };
 
+// The monotonic clock, in milliseconds: for the deadline of a wait.
+long long NowMs();
+
 // A bound on a wait, in milliseconds, for programs that may run under an
 // emulator: `ms` times NODAPEX_E2E_TIME_SCALE from the environment (a whole
 // number, 1 when unset). A bound is the most a condition may take, never a
@@ -69,6 +72,11 @@ std::string ProgramShellCommand(const std::string& binary,
                                 const std::vector<std::string>& args = {});
 // `word` quoted for the shell.
 std::string ShellQuoted(const std::string& word);
+// Settings for the program's environment that preload libfaketime into it,
+// its clock and so its waits running twenty times as fast as real time: for
+// a test that must see a wait of seconds through. None when libfaketime is
+// not installed; the program then waits in real time.
+std::vector<std::pair<std::string, std::string>> FastClock();
 
 struct RunOptions {
   std::vector<std::string> args;
@@ -119,7 +127,6 @@ struct RunOptions {
   }
 };
 
-// Keys as an xterm sends them, in the keypad and cursor modes the program set.
 // Why the program cannot be run with mounts of its own here (see
 // RunOptions::binkdConfigDir), or "" when it can.
 const std::string& WhyNoPrivateMounts();
@@ -128,6 +135,7 @@ const std::string& WhyNoPrivateMounts();
 // on the machine.
 bool MachineBinkdConfigShown();
 
+// Keys as an xterm sends them, in the keypad and cursor modes the program set.
 enum class PcKey {
   Enter, Escape, Tab, ShiftTab, Backspace,
   Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,
@@ -194,6 +202,9 @@ class TerminalSession {
   std::string CellText(int col, int row) const;  // UTF-8; a blank for an empty cell
   std::string Row(int row) const;
   bool ScreenContains(const std::string& text) const;
+  // The rows one after another: a line longer than a row reads on across the
+  // next.
+  std::string Shown() const;
   // Colours as PC colour numbers (0 black, 1 blue, 4 red, 14 yellow...), when
   // the program used the terminal's sixteen indexed colours; -1 for the
   // terminal's default colour, -2 for any other.

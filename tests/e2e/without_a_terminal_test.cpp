@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "run_program.h"
 #include "vterm_harness.h"
 
 extern char** environ;
@@ -50,9 +51,7 @@ Ended RunWithInput(int inputFd, const std::string& dir) {
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   std::vector<std::string> command = ProgramCommand(NODAPEX_BINARY);
-  std::vector<char*> argv;
-  for (std::string& word : command) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = testing::NullTerminated(command);
   pid_t pid = -1;
   EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
@@ -149,9 +148,7 @@ TEST(WithoutATerminal, AnUnusableTerminalMakesNothingInTheDirectory) {
     options.env = {{"TERM", c.term}, {"TERMINFO", terminfo.path()}};
     TerminalSession s(NODAPEX_BINARY, options);
     EXPECT_EQ(s.WaitExit(), 1);
-    std::string shown;  // the rows one after the other: a long line wraps
-    for (int r = 1; r <= s.Rows(); ++r) shown += s.Row(r);
-    EXPECT_NE(shown.find(c.report), std::string::npos) << s.Dump();
+    EXPECT_NE(s.Shown().find(c.report), std::string::npos) << s.Dump();
     char events[4096];
     EXPECT_LT(read(watch, events, sizeof events), 0) << "something was made in the directory";
     close(watch);

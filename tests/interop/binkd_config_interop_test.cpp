@@ -2,10 +2,7 @@
 // what it understood, which must be what the program reads, or differ just
 // where the program deliberately does.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <sstream>
@@ -13,9 +10,8 @@
 #include <vector>
 
 #include "binkd_config_cases.h"
+#include "run_program.h"
 #include "temp_dir.h"
-
-extern char** environ;
 
 namespace nodapex {
 namespace {
@@ -23,6 +19,7 @@ namespace {
 using testing::BinkdConfigCases;
 using testing::BinkdReads;
 using testing::ReadFile;
+using testing::RunWithOutputTo;
 using testing::TempDir;
 
 // binkd refuses to start without these; the program reads none of them.
@@ -32,24 +29,8 @@ const char kSystemLines[] = "sysname x\nlocation y\nsysop z\nnodeinfo 115200,TCP
 // service is; empty when binkd could not be started.
 std::string BinkdDump(const std::string& config, const std::string& log) {
   // Debian installs binkd in /usr/sbin, where a build's PATH need not look.
-  std::string script = "cd / && exec /usr/sbin/binkd -d \"$1\"";
-  std::vector<std::string> args = {"sh", "-c", script, "sh", config};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, "sh", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) == 127)
-    return "";
-  return ReadFile(log);
+  int status = RunWithOutputTo({"sh", "-c", "cd / && exec /usr/sbin/binkd -d \"$1\"", "sh", config}, log);
+  return status < 0 || status == 127 ? "" : ReadFile(log);
 }
 
 // binkd's dump: whether it refused the configuration, its domain lines and

@@ -3,11 +3,8 @@
 // application file, to the NC. The netmail directory is the one proposed
 // from the configuration crashmail itself reads.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <string>
 #include <vector>
@@ -17,51 +14,24 @@
 #include "program_state.h"
 #include "scoped_variable.h"
 #include "record/node_application.h"
+#include "run_program.h"
 #include "screen/screen.h"
 #include "scripted_terminal.h"
 #include "temp_dir.h"
 
-extern char** environ;
-
 namespace nodapex {
 namespace {
 
+using testing::DirNames;
 using testing::ListDir;
 using testing::ReadFile;
+using testing::RunWithOutputTo;
 using testing::TempDir;
-
-// Runs crashmail with `args`, its output into `log`: the exit status, or -1
-// when it could not be started.
-int RunCrashmail(const std::vector<std::string>& args, const std::string& log) {
-  std::vector<char*> argv;
-  std::string name = "crashmail";
-  argv.push_back(name.data());
-  std::vector<std::string> copies = args;
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, "crashmail", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The first name in `dir` that starts with `stem` and ends with `end`.
 std::string FindFile(const std::string& dir, const std::string& stem, const std::string& end) {
-  std::string names = ListDir(dir) + " ";
-  for (std::size_t at = 0, next; (next = names.find(' ', at)) != std::string::npos; at = next + 1) {
-    std::string n = names.substr(at, next - at);
-    if (n.rfind(stem, 0) == 0 && n.size() >= end.size() &&
-        n.compare(n.size() - end.size(), end.size(), end) == 0)
-      return dir + "/" + n;
-  }
+  for (const std::string& n : DirNames(dir))
+    if (n.starts_with(stem) && n.ends_with(end)) return dir + "/" + n;
   return "";
 }
 
@@ -161,7 +131,7 @@ TEST(CrashmailInterop, ExportsTheMessageAndItsFileToTheNc) {
     ASSERT_GT(message.size(), 190u);
     EXPECT_EQ(message.substr(190, message.find("\r\n\x01PID") - 190), c.kludge);
 
-    ASSERT_EQ(RunCrashmail({"SCAN"}, d + "/crashmail.out"), 0)
+    ASSERT_EQ(RunWithOutputTo({"crashmail", "SCAN"}, d + "/crashmail.out"), 0)
         << "crashmail (tools/deps.sh installs it):\n" << dir.Read("crashmail.out");
     std::string log = dir.Read("crashmail.log");
     EXPECT_NE(log.find("Routing file Smith.App"), std::string::npos) << log;

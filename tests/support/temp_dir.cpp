@@ -68,7 +68,7 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-std::string ListDir(const std::string& path) {
+std::vector<std::string> DirNames(const std::string& path) {
   std::vector<std::string> names;
   if (DIR* d = opendir(path.c_str())) {
     while (dirent* e = readdir(d)) {
@@ -78,8 +78,12 @@ std::string ListDir(const std::string& path) {
     closedir(d);
   }
   std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ListDir(const std::string& path) {
   std::string out;
-  for (auto& n : names) out += (out.empty() ? "" : " ") + n;
+  for (const std::string& n : DirNames(path)) out += (out.empty() ? "" : " ") + n;
   return out;
 }
 

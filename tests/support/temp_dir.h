@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace nodapex::testing {
 
@@ -31,7 +32,9 @@ void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 // True when the name exists, a dangling link included.
 bool Exists(const std::string& path);
-// The names in a directory, sorted, hidden ones included, blank-separated.
+// The names in a directory, sorted, hidden ones included.
+std::vector<std::string> DirNames(const std::string& path);
+// The same, blank-separated.
 std::string ListDir(const std::string& path);
 // The current directory as the system names it; empty when it cannot be told.
 std::string WorkingDirectory();
